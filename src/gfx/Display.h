@@ -1,0 +1,90 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/Colour.h"
+#include "gfx/Rect.h"
+
+struct SDL_Surface;
+class GameWindow;
+
+// The 40-byte BITMAPINFOHEADER of the bitmap last loaded into a slot; modes read a slot's
+// size from its width and height.
+struct BitmapHeader {
+    uint32_t size = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t planes = 0;
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    uint32_t sizeImage = 0;
+    int32_t xPelsPerMeter = 0;
+    int32_t yPelsPerMeter = 0;
+    uint32_t clrUsed = 0;
+    uint32_t clrImportant = 0;
+};
+
+// The game's display: an 800 x 625 back buffer and 250 numbered surface slots, all 32-bit
+// XRGB8888 surfaces whose colour key is pure blue. Slot 0 is the canvas holding the current
+// background; modes blit onto it, copy it to the back buffer, draw panels and text on top and
+// present. Blit results follow DirectDraw's convention: 0 for success, nonzero for a refused
+// blit; the game ignores them.
+class CDisplay {
+public:
+    static constexpr int kDefaultSlotCount = 250;
+
+    CDisplay() = default;
+    virtual ~CDisplay();
+    CDisplay(const CDisplay&) = delete;
+    CDisplay& operator=(const CDisplay&) = delete;
+
+    // False when already created or when the surfaces cannot be made. The window receives
+    // presented frames (may be null in tests: frames are then only kept).
+    bool Create(GameWindow* window, int width, int height, int slotCount, bool fullScreen);
+    void Release();  // safe to repeat
+    bool IsCreated() const { return m_created; }
+
+    // Reads a Windows bitmap into a slot. The path is a game path such as "BMP\\LOGO.BMP",
+    // found through GameFiles(); a missing file leaves the slot untouched.
+    bool LoadBitmap(int slot, const std::string& path);
+
+    int CopyToBackBuffer(int x, int y, Rect& rect, int slot);  // clips rect in place
+    int BlitKeyed(int x, int y, const Rect& rect, int destSlot, int srcSlot);
+    int BlitKeyedToBack(int x, int y, const Rect& rect, int srcSlot);
+    int FillSlot(int slot, uint32_t pixel);
+    int ClearBackBuffer();
+    void PresentFrame();
+    bool CreateSlotSurface(int slot, int width, int height, ColorRef key);
+    static int64_t MatchColour(SDL_Surface* surface, ColorRef colour);
+
+    // Access for the drawing code (text, panels, frames, digits).
+    SDL_Surface* BackBuffer() const { return m_backBuffer; }
+    SDL_Surface* Slot(int slot) const;               // null when empty or out of range
+    bool IsSlotLoaded(int slot) const;
+    const BitmapHeader& Header(int slot) const;      // an empty header when out of range
+    void SetHeader(int slot, const BitmapHeader& header);
+    int SlotCount() const { return static_cast<int>(m_slots.size()); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    void SetWindowOrigin(int x, int y) { m_originX = x; m_originY = y; }
+    int WindowOriginX() const { return m_originX; }
+    int WindowOriginY() const { return m_originY; }
+
+private:
+    void ReleaseSlot(int slot);
+
+    GameWindow* m_window = nullptr;
+    bool m_created = false;
+    bool m_fullScreen = false;
+    int m_width = 0;
+    int m_height = 0;
+    int m_originX = 0;
+    int m_originY = 0;
+    SDL_Surface* m_backBuffer = nullptr;
+    std::vector<SDL_Surface*> m_slots;
+    std::vector<int> m_loaded;
+    std::vector<BitmapHeader> m_headers;
+};

@@ -1,0 +1,159 @@
+#include "platform/FileLookup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::unique_ptr<FileLookup> g_gameFiles;
+std::mutex g_gameFilesLock;
+
+} // namespace
+
+FileLookup::FileLookup(fs::path root) : m_root(std::move(root)) {}
+
+std::optional<std::vector<std::string>> FileLookup::SplitGamePath(std::string_view gamePath)
+{
+    if (gamePath.empty())
+        return std::nullopt;
+    if (gamePath.front() == '\\' || gamePath.front() == '/')
+        return std::nullopt;
+    // A drive letter ("C:") makes the name absolute on the game's home system.
+    if (gamePath.size() >= 2 && gamePath[1] == ':')
+        return std::nullopt;
+
+    std::vector<std::string> parts;
+    std::string current;
+    auto flush = [&]() -> bool {
+        if (current == "..")
+            return false;
+        if (!current.empty() && current != ".")
+            parts.push_back(current);
+        current.clear();
+        return true;
+    };
+    for (char c : gamePath) {
+        if (c == '\\' || c == '/') {
+            if (!flush())
+                return std::nullopt;
+        } else if (c == '\0') {
+            return std::nullopt;
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!flush() || parts.empty())
+        return std::nullopt;
+    return parts;
+}
+
+std::optional<fs::path> FileLookup::MatchEntry(const fs::path& dir, const std::string& name)
+{
+    auto it = m_listings.find(dir);
+    if (it == m_listings.end()) {
+        std::map<std::string, std::string> listing;
+        std::error_code ec;
+        for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec)) {
+            std::string real = d->path().filename().string();
+            // Keep the first of names that differ only in case, in a stable order.
+            auto [pos, inserted] = listing.emplace(LowerAscii(real), real);
+            if (!inserted && real < pos->second)
+                pos->second = real;
+        }
+        it = m_listings.emplace(dir, std::move(listing)).first;
+    }
+    auto exact = it->second.find(LowerAscii(name));
+    if (exact == it->second.end())
+        return std::nullopt;
+    return dir / exact->second;
+}
+
+void FileLookup::WarnRefused(std::string_view gamePath)
+{
+    if (m_warned)
+        return;
+    m_warned = true;
+    std::fprintf(stderr, "corvan: refused file name \"%.*s\": names must stay inside the game folder\n",
+                 static_cast<int>(gamePath.size()), gamePath.data());
+}
+
+std::optional<fs::path> FileLookup::Resolve(std::string_view gamePath)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto parts = SplitGamePath(gamePath);
+    if (!parts) {
+        WarnRefused(gamePath);
+        return std::nullopt;
+    }
+    fs::path dir = m_root;
+    for (const std::string& part : *parts) {
+        auto next = MatchEntry(dir, part);
+        if (!next)
+            return std::nullopt;
+        dir = *next;
+    }
+    return dir;
+}
+
+std::optional<fs::path> FileLookup::ResolveForWrite(std::string_view gamePath)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto parts = SplitGamePath(gamePath);
+    if (!parts) {
+        WarnRefused(gamePath);
+        return std::nullopt;
+    }
+    fs::path dir = m_root;
+    bool matching = true;
+    for (const std::string& part : *parts) {
+        std::optional<fs::path> next;
+        if (matching)
+            next = MatchEntry(dir, part);
+        if (next) {
+            dir = *next;
+        } else {
+            matching = false;
+            dir /= part;
+        }
+    }
+    return dir;
+}
+
+void FileLookup::Invalidate()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_listings.clear();
+}
+
+FileLookup& GameFiles()
+{
+    std::lock_guard<std::mutex> guard(g_gameFilesLock);
+    if (!g_gameFiles)
+        g_gameFiles = std::make_unique<FileLookup>(".");
+    return *g_gameFiles;
+}
+
+void SetGameFolder(const fs::path& root)
+{
+    std::lock_guard<std::mutex> guard(g_gameFilesLock);
+    g_gameFiles = std::make_unique<FileLookup>(root);
+}
+
+std::string ResolveGameFile(std::string_view gamePath)
+{
+    auto path = GameFiles().Resolve(gamePath);
+    return path ? path->string() : std::string();
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Finds the game's files the way its case-insensitive home file system did: "BMP\LOGO.BMP"
+// finds bmp/logo.bmp. Names come from scripts and tables, so none may leave the game folder:
+// absolute names and ".." components are refused.
+class FileLookup {
+public:
+    explicit FileLookup(std::filesystem::path root = ".");
+
+    const std::filesystem::path& Root() const { return m_root; }
+
+    // The real path of an existing file or folder, or nothing (missing, or refused).
+    std::optional<std::filesystem::path> Resolve(std::string_view gamePath);
+
+    // A path to create or replace: existing folders are matched case-insensitively, missing
+    // components keep the case they were given. Nothing for a refused name.
+    std::optional<std::filesystem::path> ResolveForWrite(std::string_view gamePath);
+
+    // Forgets the cached listings (after the game writes files of its own).
+    void Invalidate();
+
+    // Splits on '\' and '/', dropping empty and "." components; nothing when the name is
+    // absolute or climbs with "..".
+    static std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath);
+
+private:
+    std::optional<std::filesystem::path> MatchEntry(const std::filesystem::path& dir, const std::string& name);
+    void WarnRefused(std::string_view gamePath);
+
+    std::filesystem::path m_root;
+    std::mutex m_lock;
+    // Folder -> (lower-case name -> real name).
+    std::map<std::filesystem::path, std::map<std::string, std::string>> m_listings;
+    bool m_warned = false;
+};
+
+// The game folder of this run; set once at start-up.
+FileLookup& GameFiles();
+void SetGameFolder(const std::filesystem::path& root);
+
+// Convenience: the real path of a game file as a string, or "" when it is missing or refused.
+std::string ResolveGameFile(std::string_view gamePath);

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+// The game's sense of time: milliseconds for its waits and gauges, seconds for reseeding rand.
+class GameClock {
+public:
+    virtual ~GameClock() = default;
+    virtual uint32_t Milliseconds() = 0;  // stands in for timeGetTime; wraps like it
+    virtual int64_t Seconds() = 0;        // stands in for time(NULL)
+    // Pacing sleep for the worker loop; a virtual clock advances instead of sleeping.
+    virtual void SleepMs(uint32_t ms) = 0;
+};
+
+// Wall-clock time from std::chrono.
+class SystemClock final : public GameClock {
+public:
+    uint32_t Milliseconds() override;
+    int64_t Seconds() override;
+    void SleepMs(uint32_t ms) override;
+};
+
+// Time that moves only when told to: replays and tests see the same clock every run.
+class VirtualClock final : public GameClock {
+public:
+    static constexpr uint32_t kStartMs = 1000000;
+    static constexpr int64_t kStartSeconds = 1700000000;
+
+    uint32_t Milliseconds() override { return m_ms; }
+    int64_t Seconds() override { return kStartSeconds + (m_ms - kStartMs) / 1000; }
+    void SleepMs(uint32_t ms) override { Advance(ms); }
+    void Advance(uint32_t ms) { m_ms += ms; }
+
+private:
+    uint32_t m_ms = kStartMs;
+};
