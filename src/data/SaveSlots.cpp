@@ -1,0 +1,257 @@
+#include "data/SaveSlots.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "data/ConstantTables.h"
+#include "data/DataTables.h"
+#include "platform/FileLookup.h"
+
+namespace {
+
+// Visits every saved field in file order; the same walk writes and reads, so the two can
+// never disagree about the layout.
+template <class Visitor>
+void VisitCharacterBlock(CharacterRecord& c, Visitor& v)
+{
+    v.Reserved(); // once the record's dispatch pointer; meaningless in a file
+    v.Bytes(reinterpret_cast<uint8_t*>(c.name), sizeof c.name);
+    int32_t* const unitFields[] = {&c.hp,          &c.maxHp,     &c.mp,          &c.maxMp,    &c.attack,
+                                   &c.defence,     &c.magicDefence, &c.agility,  &c.magic,    &c.critical,
+                                   &c.command,     &c.curAttack, &c.curDefence,  &c.curMagicDefence,
+                                   &c.curAgility,  &c.initiative, &c.curMagic,   &c.curCritical,
+                                   &c.curCommand,  &c.sprite,    &c.gold,        &c.reserved, &c.exp,
+                                   &c.level,       &c.nextExp,   &c.weapon,      &c.accessory, &c.spare,
+                                   &c.troopType,   &c.troopCount, &c.actionPoints, &c.curActionPoints,
+                                   &c.inDungeon};
+    for (int32_t* field : unitFields)
+        v.Int(*field);
+    v.Ints(c.skills, kCharacterSkills);
+    v.Ints(c.skillEnabled, kCharacterSkills);
+    v.Ints(c.skillUses, kCharacterSkills);
+    v.Ints(c.buffTurns, kCharacterBuffs);
+    v.Ints(c.buffAmount, kCharacterBuffs);
+    v.Ints(c.buffKind, kCharacterBuffs);
+    v.Int(c.fieldPanel);
+    v.Int(c.dungeonPanel);
+    v.Int(c.tableIndex);
+    v.Reserved(); // once the skill table pointer; always g_charSkills
+}
+
+template <class Visitor>
+void VisitGameState(GameState& s, Visitor& v)
+{
+    for (CharacterRecord& c : s.characters)
+        VisitCharacterBlock(c, v);
+    v.Ints(s.troopStock, 6);
+    v.Ints(s.present4to7, 4);
+    v.Ints(s.present8to11, 4);
+    v.Ints(s.present0to3, 4);
+    v.Ints(s.itemOwned, 12);
+    v.Ints(s.weaponOwned, 39);
+    v.Ints(s.accessoryOwned, 39);
+    v.Int(s.scriptLine);
+    v.Ints(s.kingdomValues, 5);
+    v.Int(s.deepestFloor);
+    v.Int(s.floor);
+    v.Int(s.week);
+    v.Int(s.battleLost);
+    v.Ints(s.scriptFlags, 19);
+    v.Ints(s.guestPresent, 4);
+    v.Ints(s.facilityFlags, 8);
+    v.Ints(s.researchFlags, 18);
+}
+
+class ImageWriter {
+public:
+    explicit ImageWriter(std::vector<uint8_t>& out) : m_out(out) {}
+    void Int(int32_t value)
+    {
+        uint32_t u = uint32_t(value);
+        for (int i = 0; i < 4; ++i)
+            m_out.push_back(uint8_t(u >> (8 * i)));
+    }
+    void Ints(const int32_t* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Int(values[i]);
+    }
+    void Reserved() { Int(0); }
+    // Text is written up to its terminator and zero-padded.
+    void Bytes(const uint8_t* text, size_t size)
+    {
+        size_t length = strnlen(reinterpret_cast<const char*>(text), size);
+        m_out.insert(m_out.end(), text, text + length);
+        m_out.insert(m_out.end(), size - length, 0);
+    }
+
+private:
+    std::vector<uint8_t>& m_out;
+};
+
+class ImageReader {
+public:
+    explicit ImageReader(const uint8_t* in) : m_in(in) {}
+    void Int(int32_t& value)
+    {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= uint32_t(m_in[m_pos + i]) << (8 * i);
+        value = int32_t(u);
+        m_pos += 4;
+    }
+    void Ints(int32_t* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Int(values[i]);
+    }
+    void Reserved() { m_pos += 4; }
+    // A name that fills its field without a terminator loses its last byte.
+    void Bytes(uint8_t* text, size_t size)
+    {
+        std::memcpy(text, m_in + m_pos, size);
+        text[size - 1] = 0;
+        m_pos += size;
+    }
+
+private:
+    const uint8_t* m_in;
+    size_t m_pos = 0;
+};
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeSaveImage(const GameState& state)
+{
+    std::vector<uint8_t> out;
+    out.reserve(kSaveImageSize);
+    ImageWriter writer(out);
+    // The visitor walk takes the fields by reference; writing does not change them.
+    VisitGameState(const_cast<GameState&>(state), writer);
+    return out;
+}
+
+bool DecodeSaveImage(const uint8_t* bytes, size_t size, GameState& state)
+{
+    if (size != kSaveImageSize)
+        return false;
+    GameState loaded = state;
+    ImageReader reader(bytes);
+    VisitGameState(loaded, reader);
+    for (CharacterRecord& c : loaded.characters)
+        c.skillTable = &g_charSkills;
+    state = loaded;
+    return true;
+}
+
+bool WriteSaveFile(const std::filesystem::path& path, const GameState& state)
+{
+    std::vector<uint8_t> image = EncodeSaveImage(state);
+    std::error_code ec;
+    std::filesystem::path folder = path.parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ec);
+    std::string temp = path.string() + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, image.data(), image.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    if (!folder.empty()) {
+        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
+    return true;
+}
+
+bool ReadSaveFile(const std::filesystem::path& path, GameState& state)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kSaveImageSize);
+    // One byte past the expected size is enough to tell a long file from a good one.
+    char buffer[4096];
+    while (bytes.size() <= kSaveImageSize && in.read(buffer, sizeof buffer).gcount() > 0)
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    if (bytes.size() != kSaveImageSize) {
+        std::fprintf(stderr, "corvan: refused save file %s: not %zu bytes long\n", path.string().c_str(),
+                     kSaveImageSize);
+        return false;
+    }
+    return DecodeSaveImage(bytes.data(), bytes.size(), state);
+}
+
+bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
+{
+    state.scriptLine = int32_t(uint32_t(mainScriptLine) - 1u);
+    std::string gamePath = SaveSlotPath(slot);
+    if (gamePath.empty())
+        return false;
+    auto path = GameFiles().ResolveForWrite(gamePath);
+    if (!path)
+        return false;
+    bool ok = WriteSaveFile(*path, state);
+    GameFiles().Invalidate();
+    return ok;
+}
+
+bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut)
+{
+    std::string gamePath = SaveSlotPath(slot);
+    if (gamePath.empty())
+        return false;
+    auto path = GameFiles().Resolve(gamePath);
+    if (!path || !ReadSaveFile(*path, state))
+        return false;
+    if (scriptLineOut)
+        *scriptLineOut = state.scriptLine;
+    return true;
+}
+
+bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
+{
+    return SaveGame(state, slot, int32_t(mainScript.GetCurrentLine()));
+}
+
+bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
+{
+    int32_t line = 0;
+    if (!LoadGame(state, slot, &line))
+        return false;
+    mainScript.SetCurrentLine(line);
+    return true;
+}
