@@ -1,0 +1,127 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ParseInt(const std::string& text, int low, int high, int& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < low || v > high)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool LooksLikeGameFolder(const fs::path& dir)
+{
+    std::error_code ec;
+    for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec)) {
+        std::string name = d->path().filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if ((name == "SIN" || name == "DAT" || name == "BMP") && d->is_directory(ec))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const char* CommandLineUsage()
+{
+    return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE]\n"
+           "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
+           "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav]]\n"
+           "              [--help] [--version] [DATAFILE]\n";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
+{
+    CommandLine cl;
+    bool haveDataFile = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        auto missing = [&]() { return CommandLineResult{std::nullopt, "option " + a + " needs a value"}; };
+        std::string text;
+        if (a == "--data") {
+            if (!value(cl.dataDir)) return missing();
+        } else if (a == "--scale") {
+            if (!value(text)) return missing();
+            if (!ParseInt(text, 1, 16, cl.scale))
+                return {std::nullopt, "--scale wants a whole number from 1 to 16, not '" + text + "'"};
+        } else if (a == "--tick-rate") {
+            if (!value(text)) return missing();
+            if (!ParseInt(text, 1, 1000, cl.tickRate))
+                return {std::nullopt, "--tick-rate wants a rate from 1 to 1000 Hz, not '" + text + "'"};
+        } else if (a == "--fullscreen") {
+            cl.fullscreen = true;
+        } else if (a == "--smooth") {
+            cl.smooth = true;
+        } else if (a == "--font") {
+            if (!value(cl.fontFile)) return missing();
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--input") {
+            if (!value(cl.inputFile)) return missing();
+        } else if (a == "--shots") {
+            if (!value(cl.shotsDir)) return missing();
+        } else if (a == "--mute") {
+            cl.mute = true;
+        } else if (a == "--no-music") {
+            cl.noMusic = true;
+        } else if (a == "--no-sound") {
+            cl.noSound = true;
+        } else if (a == "--soundfont") {
+            if (!value(cl.soundfont)) return missing();
+        } else if (a == "--audio-out") {
+            if (!value(cl.audioOut)) return missing();
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return {std::nullopt, "unknown option " + a};
+        } else if (haveDataFile) {
+            return {std::nullopt, "unexpected argument " + a};
+        } else {
+            haveDataFile = true;
+            if (!a.empty())
+                cl.dataFileName = a;
+        }
+    }
+    if (cl.help || cl.version)
+        return {cl, ""};
+    if (cl.headless && cl.inputFile.empty())
+        return {std::nullopt, "--headless needs --input FILE"};
+    if (!cl.headless && (!cl.inputFile.empty() || !cl.shotsDir.empty() || !cl.audioOut.empty()))
+        return {std::nullopt, "--input, --shots and --audio-out are for --headless runs"};
+    return {cl, ""};
+}
+
+std::string DefaultDataDir(const std::string& exePath)
+{
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    if (!ec && LooksLikeGameFolder(cwd))
+        return cwd.string();
+    if (!exePath.empty()) {
+        fs::path demo = fs::path(exePath).parent_path().parent_path() / "demo";
+        if (LooksLikeGameFolder(demo))
+            return fs::weakly_canonical(demo, ec).string();
+    }
+    return "";
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything a player or a replay can say on the command line.
+struct CommandLine {
+    std::string dataDir;        // empty: the current folder when it looks like a game, else the demo
+    int scale = 0;              // 0: the largest whole factor that fits the desktop
+    bool fullscreen = false;
+    bool smooth = false;
+    std::string fontFile;
+    int tickRate = 60;
+    bool headless = false;
+    std::string inputFile;
+    std::string shotsDir;
+    bool mute = false;
+    bool noMusic = false;
+    bool noSound = false;
+    std::string soundfont;
+    std::string audioOut;
+    bool help = false;
+    bool version = false;
+    std::string dataFileName = "Corvan.DAT";  // stored and not used further, as the game does
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> options;
+    std::string error;  // one line, set when options is empty
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+const char* CommandLineUsage();
+
+// The game folder to use when --data is not given: the current folder when it holds a SIN,
+// DAT or BMP folder (any case), else the bundled demo beside the program; empty when neither.
+std::string DefaultDataDir(const std::string& exePath);

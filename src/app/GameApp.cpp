@@ -1,0 +1,89 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameDlg.h"
+#include "app/HeadlessDriver.h"
+#include "platform/FileLookup.h"
+#include "platform/GameClock.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/SdlWindow.h"
+
+#ifndef CORVAN_VERSION
+#define CORVAN_VERSION "0.1.0"
+#endif
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 625;
+
+std::string ExecutablePath()
+{
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return "";
+    buffer[n] = '\0';
+    return buffer;
+}
+
+int RunHeadless(const CommandLine& cl)
+{
+    std::ifstream input(cl.inputFile);
+    if (!input) {
+        std::fprintf(stderr, "corvan: cannot read %s\n", cl.inputFile.c_str());
+        return 2;
+    }
+    VirtualClock clock;
+    HeadlessWindow window(clock);
+    CGameDlg dlg(window, clock);
+    dlg.m_dataFileName = cl.dataFileName;
+    HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir});
+    return driver.Run(input);
+}
+
+int RunWindowed(const CommandLine& cl)
+{
+    SystemClock clock;
+    SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
+    CGameDlg dlg(window, clock);
+    dlg.m_dataFileName = cl.dataFileName;
+    int result = window.RunModal(dlg);
+    return result < 0 ? 1 : 0;
+}
+
+} // namespace
+
+int CGameApp::Run(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLineResult parsed = ParseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "corvan: %s (try --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    const CommandLine& cl = *parsed.options;
+    if (cl.help) {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("corvan %s\n", CORVAN_VERSION);
+        return 0;
+    }
+
+    std::string dataDir = cl.dataDir.empty() ? DefaultDataDir(ExecutablePath()) : cl.dataDir;
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "corvan: no game folder here and no bundled demo found; pass --data DIR\n");
+        return 2;
+    }
+    SetGameFolder(dataDir);
+
+    return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
+}

@@ -1,0 +1,100 @@
+#include "app/GameDlg.h"
+
+#include "platform/GameClock.h"
+#include "platform/GameWindow.h"
+#include "platform/MessageBox.h"
+
+namespace {
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 625;
+}
+
+CGameDlg::CGameDlg(GameWindow& window, GameClock& clock) : m_window(window), m_clock(clock) {}
+
+CGameDlg::~CGameDlg()
+{
+    // The worker touches the members below; it must be gone before they are.
+    StopWorker();
+}
+
+bool CGameDlg::OnCreate()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    if (m_setupFault == SetupFault::Display ||
+        !m_display.Create(&m_window, kScreenWidth, kScreenHeight, CDisplay::kDefaultSlotCount, false)) {
+        ShowErrorBox("DirectDrawの初期化に失敗しました。");
+        return false;
+    }
+    // Our presentation needs no clipper: the window shows the whole back buffer. The three
+    // clipper steps keep their failure messages for set-ups that can refuse them.
+    if (m_setupFault == SetupFault::Clipper) {
+        ShowErrorBox("クリップの初期化に失敗しました。");
+        return false;
+    }
+    if (m_setupFault == SetupFault::ClipperWindow) {
+        ShowErrorBox("SetHWndに失敗しました。");
+        return false;
+    }
+    if (m_setupFault == SetupFault::ClipperAttach) {
+        ShowErrorBox("SetClipperに失敗しました。");
+        return false;
+    }
+    m_display.ClearBackBuffer();
+    m_midiOpen = 0;
+    PushMode(Boot);
+    Dispatch(m_mouseX, m_mouseY, Enter);
+    return true;
+}
+
+void CGameDlg::OnPaint()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    Present();
+}
+
+void CGameDlg::OnMove(int x, int y)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    m_display.SetWindowOrigin(x, y);
+}
+
+void CGameDlg::Present()
+{
+    // The frame is always shown at the client origin.
+    m_display.SetWindowOrigin(0, 0);
+    if (m_display.IsCreated())
+        m_display.PresentFrame();
+}
+
+void CGameDlg::ShutdownStep()
+{
+    m_display.Release();
+    m_closing = 1;
+}
+
+void CGameDlg::OnClose()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    ShutdownStep();
+}
+
+void CGameDlg::OnDestroy()
+{
+    m_closing = 1;
+    // Joined without the lock: the worker may be waiting for it to deliver its last tick.
+    StopWorker();
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    ShutdownStep();
+}
+
+void CGameDlg::OnMusicNotify(int /*code*/)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+}
+
+void CGameDlg::StopWorker()
+{
+    m_closing = 1;
+    if (m_audioThread.joinable() && m_audioThread.get_id() != std::this_thread::get_id())
+        m_audioThread.join();
+}

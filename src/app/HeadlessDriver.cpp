@@ -1,0 +1,152 @@
+#include "app/HeadlessDriver.h"
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <istream>
+#include <sstream>
+#include <vector>
+
+#include "app/GameDlg.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/PngWriter.h"
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line.substr(0, line.find('#')));
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+bool ToInt(const std::string& text, long low, long high, long& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    out = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0' && out >= low && out <= high;
+}
+
+} // namespace
+
+HeadlessDriver::HeadlessDriver(CGameDlg& dlg, HeadlessWindow& window, VirtualClock& clock, HeadlessRun run)
+    : m_dlg(dlg), m_window(window), m_clock(clock), m_run(std::move(run))
+{
+}
+
+int HeadlessDriver::Run(std::istream& input)
+{
+    m_created = m_dlg.OnCreate();
+    if (!m_created) {
+        m_dlg.OnDestroy();
+        return 1;
+    }
+    int status = 0;
+    std::string line;
+    int lineNumber = 0;
+    while (!m_closed && std::getline(input, line)) {
+        ++lineNumber;
+        if (!Execute(line, lineNumber, status))
+            break;
+        // Esc or the title's exit ends the dialog: the run ends with the game.
+        if (m_window.Ended())
+            break;
+    }
+    Shutdown();
+    return status;
+}
+
+void HeadlessDriver::Shutdown()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (!m_window.Ended())
+        m_dlg.OnClose();
+    m_dlg.OnDestroy();
+}
+
+void HeadlessDriver::Advance(unsigned ms)
+{
+    m_window.Advance(ms, [this](int id) { m_dlg.OnTimer(id); });
+}
+
+bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& status)
+{
+    std::vector<std::string> w = Words(line);
+    if (w.empty())
+        return true;
+    auto malformed = [&]() {
+        std::fprintf(stderr, "%s:%d: malformed line: %s\n", m_run.inputName.c_str(), lineNumber, line.c_str());
+        status = 2;
+        return false;
+    };
+    const std::string& cmd = w[0];
+    long a = 0, b = 0;
+    if ((cmd == "click" || cmd == "rclick" || cmd == "move") && w.size() == 3) {
+        if (!ToInt(w[1], INT_MIN, INT_MAX, a) || !ToInt(w[2], INT_MIN, INT_MAX, b))
+            return malformed();
+        if (cmd == "click")
+            m_dlg.OnLButtonDown(int(a), int(b));
+        else if (cmd == "rclick")
+            m_dlg.OnRButtonDown(int(a), int(b));
+        else
+            m_dlg.OnMouseMove(int(a), int(b));
+    } else if (cmd == "key" && w.size() == 2) {
+        if (w[1] == "enter")
+            m_dlg.OnKeyDown(WindowMessages::kKeyEnter);
+        else if (w[1] == "esc")
+            m_dlg.OnKeyDown(WindowMessages::kKeyEscape);
+        else if (w[1] == "ctrl-down")
+            m_dlg.OnKeyDown(WindowMessages::kKeyControl);
+        else if (w[1] == "ctrl-up")
+            m_dlg.OnKeyUp(WindowMessages::kKeyControl);
+        else
+            return malformed();
+    } else if (cmd == "tick" && w.size() <= 2) {
+        long n = 1;
+        if (w.size() == 2 && !ToInt(w[1], 0, 100000000, n))
+            return malformed();
+        for (long i = 0; i < n && !m_window.Ended(); ++i)
+            m_dlg.WorkerTick();
+    } else if (cmd == "wait" && w.size() == 2) {
+        if (!ToInt(w[1], 0, 100000000, a))
+            return malformed();
+        Advance(unsigned(a));
+    } else if (cmd == "shot" && w.size() == 2) {
+        if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
+            return malformed();
+        if (!m_window.HasFrame()) {
+            std::fprintf(stderr, "%s:%d: nothing has been presented yet\n", m_run.inputName.c_str(), lineNumber);
+            return true;
+        }
+        std::filesystem::path dir = m_run.shotsDir.empty() ? "." : m_run.shotsDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        WritePng((dir / (w[1] + ".png")).string(), m_window.Frame().data(), m_window.FrameWidth(),
+                 m_window.FrameHeight());
+    } else if (cmd == "expect-mode" && w.size() == 2) {
+        int mode;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+            mode = m_dlg.m_mode;
+        }
+        if (GameModeFromName(w[1].c_str()) < 0)
+            return malformed();
+        if (GameModeName(mode) != w[1]) {
+            std::fprintf(stderr, "%s:%d: expected mode %s, the game is in %s\n", m_run.inputName.c_str(), lineNumber,
+                         w[1].c_str(), GameModeName(mode));
+            status = 1;
+            return false;
+        }
+    } else if (cmd == "close" && w.size() == 1) {
+        Shutdown();
+    } else {
+        return malformed();
+    }
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+// Runs the game without a window from an input file of lines such as "click 10 20",
+// "tick 5", "wait 1000", "shot title", "expect-mode Title" and "close" ('#' starts a comment).
+// Returns the process exit status: 0, 1 after a failed expect-mode, 2 for a malformed line.
+struct HeadlessRun {
+    std::string inputName;  // for messages
+    std::string shotsDir;   // where "shot NAME" writes NAME.png; empty: the current folder
+};
+
+class CGameDlg;
+class HeadlessWindow;
+class VirtualClock;
+
+class HeadlessDriver {
+public:
+    HeadlessDriver(CGameDlg& dlg, HeadlessWindow& window, VirtualClock& clock, HeadlessRun run);
+
+    // Delivers OnCreate, plays every line, then shuts down as "close" does.
+    int Run(std::istream& input);
+
+private:
+    bool Execute(const std::string& line, int lineNumber, int& status);
+    void Advance(unsigned ms);
+    void Shutdown();
+
+    CGameDlg& m_dlg;
+    HeadlessWindow& m_window;
+    VirtualClock& m_clock;
+    HeadlessRun m_run;
+    bool m_created = false;
+    bool m_closed = false;
+};

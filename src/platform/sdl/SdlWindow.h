@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/GameWindow.h"
+#include "platform/WindowMessages.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+class SdlSubsystem;
+
+struct SdlWindowOptions {
+    int scale = 0;  // 0: the largest whole factor that fits the desktop
+    bool fullscreen = false;
+    bool smooth = false;
+};
+
+// The players' window: an SDL window titled "Corvan" showing the whole back buffer scaled by a
+// whole factor (letterboxed in full screen), turning SDL's events into the game's messages.
+// Only the thread that runs RunModal talks to SDL's video and events; PresentFrame, the timers,
+// EndDialog and PostMusicNotify may be called from any thread.
+class SdlWindow final : public GameWindow {
+public:
+    SdlWindow(int width, int height, const SdlWindowOptions& options);
+    ~SdlWindow() override;
+
+    // Creates the window, delivers OnCreate, then runs the message loop until the dialog ends;
+    // OnDestroy is delivered last. Returns the dialog's result, or -1 when the window could
+    // not be made or OnCreate refused it.
+    int RunModal(WindowMessages& messages);
+
+    void PresentFrame(const uint32_t* pixels, int width, int height, int pitchBytes) override;
+    void SetTimer(int id, uint32_t periodMs) override;
+    void KillTimer(int id) override;
+    void EndDialog(int result) override;
+
+    // Hands a music end-of-play notification to the window thread.
+    void PostMusicNotify(int code);
+
+private:
+    struct TimerState {
+        uint32_t period;
+        uint32_t due;
+    };
+
+    bool CreateWindowAndRenderer();
+    void DestroyWindowAndRenderer();
+    void RenderPendingFrame();
+    void ToggleFullscreen();
+    int DefaultScale() const;
+    uint32_t MillisecondsToNextTimer();
+    void FireDueTimers(WindowMessages& messages);
+    void Wake();
+
+    int m_width;
+    int m_height;
+    SdlWindowOptions m_options;
+    std::unique_ptr<SdlSubsystem> m_video;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    uint32_t m_wakeEvent = 0;
+
+    std::mutex m_lock;  // guards everything below
+    std::vector<uint32_t> m_frame;
+    bool m_framePending = false;
+    std::map<int, TimerState> m_timers;
+    bool m_ended = false;
+    int m_result = 0;
+    std::vector<int> m_notifications;
+    std::vector<std::pair<std::string, std::string>> m_boxes;
+};
