@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "gfx/MenuPanel.h"
+
+// A balloon picture with one text, typed out one byte per draw unless `instant` is set.
+class CTextWindow : public CMenuPanel {
+public:
+    CTextWindow() { CTextWindow::Reset(); }
+
+    void Reset() override;
+    void DrawAt(int px, int py) override;
+    void Draw() override;
+
+    virtual void SetText(const std::string& newText);
+    virtual void AppendText(const std::string& more);
+    virtual void Clear();
+
+    std::string text;
+    int shownBytes = 0;
+    uint8_t instant = 1;
+};
