@@ -1,0 +1,196 @@
+#include "audio/AudioOutMixer.h"
+
+#include <algorithm>
+#include <fluidsynth.h>
+
+namespace {
+
+void Put16(FILE* f, uint16_t v)
+{
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+}
+
+void Put32(FILE* f, uint32_t v)
+{
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+
+int16_t SampleAt(const WaveFormat& format, std::span<const uint8_t> data, size_t frame, int channel)
+{
+    size_t at = frame * format.blockAlign + size_t(channel) * (format.bitsPerSample / 8);
+    if (format.bitsPerSample == 8)
+        return static_cast<int16_t>((int(data[at]) - 128) << 8);
+    return static_cast<int16_t>(data[at] | (data[at + 1] << 8));
+}
+
+} // namespace
+
+std::vector<int16_t> ResampleToStereo(const WaveFormat& format, std::span<const uint8_t> data, int rate)
+{
+    std::vector<int16_t> out;
+    if (format.blockAlign == 0 || format.samplesPerSec == 0 || (format.bitsPerSample != 8 && format.bitsPerSample != 16))
+        return out;
+    size_t frames = data.size() / format.blockAlign;
+    if (frames == 0)
+        return out;
+    size_t outFrames = static_cast<size_t>(uint64_t(frames) * rate / format.samplesPerSec);
+    out.reserve(outFrames * 2);
+    for (size_t i = 0; i < outFrames; ++i) {
+        // Linear interpolation between neighbouring source frames.
+        uint64_t pos = uint64_t(i) * format.samplesPerSec * 256 / rate;
+        size_t a = std::min<size_t>(pos >> 8, frames - 1);
+        size_t b = std::min<size_t>(a + 1, frames - 1);
+        int frac = int(pos & 255);
+        for (int c = 0; c < 2; ++c) {
+            int ch = format.channels == 2 ? c : 0;
+            int va = SampleAt(format, data, a, ch);
+            int vb = SampleAt(format, data, b, ch);
+            out.push_back(static_cast<int16_t>(va + (vb - va) * frac / 256));
+        }
+    }
+    return out;
+}
+
+AudioOutMixer::AudioOutMixer(const std::filesystem::path& out, const std::string& soundfont, uint32_t startMs)
+    : m_startMs(startMs)
+{
+    m_file = std::fopen(out.string().c_str(), "wb");
+    if (!m_file) {
+        std::fprintf(stderr, "corvan: cannot write the audio output \"%s\"\n", out.string().c_str());
+        return;
+    }
+    WriteHeader(0);
+
+    // FluidSynth reports every missing driver on stderr; only errors matter here.
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    if (soundfont.empty()) {
+        std::fprintf(stderr, "corvan: no SoundFont found; the audio output has no music\n");
+        return;
+    }
+    m_settings = new_fluid_settings();
+    fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
+    fluid_settings_setint(m_settings, "synth.lock-memory", 0);
+    m_synth = new_fluid_synth(m_settings);
+    if (!m_synth || fluid_synth_sfload(m_synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+        std::fprintf(stderr, "corvan: cannot load the SoundFont \"%s\"; the audio output has no music\n",
+                     soundfont.c_str());
+        if (m_synth)
+            delete_fluid_synth(m_synth);
+        m_synth = nullptr;
+    }
+}
+
+AudioOutMixer::~AudioOutMixer()
+{
+    Finish();
+    StopPlayer();
+    if (m_synth)
+        delete_fluid_synth(m_synth);
+    if (m_settings)
+        delete_fluid_settings(m_settings);
+}
+
+void AudioOutMixer::WriteHeader(uint32_t dataBytes)
+{
+    std::fwrite("RIFF", 1, 4, m_file);
+    Put32(m_file, 36 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, m_file);
+    Put32(m_file, 16);
+    Put16(m_file, 1);
+    Put16(m_file, 2);
+    Put32(m_file, kRate);
+    Put32(m_file, kRate * 4);
+    Put16(m_file, 4);
+    Put16(m_file, 16);
+    std::fwrite("data", 1, 4, m_file);
+    Put32(m_file, dataBytes);
+}
+
+void AudioOutMixer::Finish()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_file)
+        return;
+    uint64_t bytes = std::min<uint64_t>(m_frames * 4, 0xFFFFFFFFull - 36);
+    std::fseek(m_file, 0, SEEK_SET);
+    WriteHeader(static_cast<uint32_t>(bytes));
+    std::fclose(m_file);
+    m_file = nullptr;
+}
+
+void AudioOutMixer::StopPlayer()
+{
+    if (!m_player)
+        return;
+    fluid_player_stop(m_player);
+    delete_fluid_player(m_player);
+    m_player = nullptr;
+    fluid_synth_all_sounds_off(m_synth, -1);
+    fluid_synth_system_reset(m_synth);
+}
+
+void AudioOutMixer::MusicStarted(const std::filesystem::path& file, uint32_t, uint32_t atMs)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    RenderTo(atMs);
+    if (!m_synth)
+        return;
+    StopPlayer();
+    m_player = new_fluid_player(m_synth);
+    if (!m_player || fluid_player_add(m_player, file.string().c_str()) != FLUID_OK || fluid_player_play(m_player) != FLUID_OK) {
+        if (m_player)
+            delete_fluid_player(m_player);
+        m_player = nullptr;
+    }
+}
+
+void AudioOutMixer::MusicStopped(uint32_t atMs)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    RenderTo(atMs);
+    if (m_synth)
+        StopPlayer();
+}
+
+void AudioOutMixer::SoundStarted(const void* voice, const WaveFormat& format, std::span<const uint8_t> data, uint32_t atMs)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    RenderTo(atMs);
+    std::erase_if(m_voices, [voice](const Voice& v) { return v.key == voice; });
+    m_voices.push_back({voice, ResampleToStereo(format, data, kRate), 0});
+}
+
+void AudioOutMixer::AdvanceTo(uint32_t atMs)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    RenderTo(atMs);
+}
+
+void AudioOutMixer::RenderTo(uint32_t atMs)
+{
+    if (!m_file)
+        return;
+    int32_t since = static_cast<int32_t>(atMs - m_startMs);
+    if (since <= 0)
+        return;
+    uint64_t target = uint64_t(since) * kRate / 1000;
+    constexpr int kBlock = 1024;
+    std::vector<int16_t> block(kBlock * 2);
+    while (m_frames < target) {
+        int n = static_cast<int>(std::min<uint64_t>(kBlock, target - m_frames));
+        std::fill(block.begin(), block.begin() + n * 2, 0);
+        if (m_synth)
+            fluid_synth_write_s16(m_synth, n, block.data(), 0, 2, block.data(), 1, 2);
+        for (Voice& v : m_voices) {
+            for (int i = 0; i < n * 2 && v.next < v.samples.size(); ++i, ++v.next)
+                block[i] = static_cast<int16_t>(std::clamp(int(block[i]) + int(v.samples[v.next]), -32768, 32767));
+        }
+        std::erase_if(m_voices, [](const Voice& v) { return v.next >= v.samples.size(); });
+        std::fwrite(block.data(), sizeof(int16_t), size_t(n) * 2, m_file);
+        m_frames += n;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/headless/AudioTap.h"
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_player_t;
+
+// Mixes what a headless run plays into a 44.1 kHz stereo wave file, on the run's own clock:
+// music through the FluidSynth synthesizer with a SoundFont, wave effects resampled and added.
+// Time only moves when the devices report it, so a replay sounds the same on every machine.
+class AudioOutMixer final : public AudioTap {
+public:
+    static constexpr int kRate = 44100;
+
+    // startMs: the clock's time that becomes the file's first sample. Without a usable
+    // SoundFont the music stays silent (said once on stderr); effects still mix.
+    AudioOutMixer(const std::filesystem::path& out, const std::string& soundfont, uint32_t startMs);
+    ~AudioOutMixer() override;
+    AudioOutMixer(const AudioOutMixer&) = delete;
+    AudioOutMixer& operator=(const AudioOutMixer&) = delete;
+
+    bool Ok() const { return m_file != nullptr; }
+    bool HasSynth() const { return m_synth != nullptr; }
+
+    void MusicStarted(const std::filesystem::path& file, uint32_t fromMs, uint32_t atMs) override;
+    void MusicStopped(uint32_t atMs) override;
+    void SoundStarted(const void* voice, const WaveFormat& format, std::span<const uint8_t> data,
+                      uint32_t atMs) override;
+    void AdvanceTo(uint32_t atMs) override;
+
+    // Writes the header's sizes and closes the file; later calls do nothing.
+    void Finish();
+
+private:
+    struct Voice {
+        const void* key;
+        std::vector<int16_t> samples;  // stereo, kRate
+        size_t next = 0;
+    };
+
+    void RenderTo(uint32_t atMs);
+    void StopPlayer();
+    void WriteHeader(uint32_t dataBytes);
+
+    std::mutex m_lock;
+    FILE* m_file = nullptr;
+    uint32_t m_startMs;
+    uint64_t m_frames = 0;
+    struct _fluid_hashtable_t* m_settings = nullptr;
+    struct _fluid_synth_t* m_synth = nullptr;
+    struct _fluid_player_t* m_player = nullptr;
+    std::vector<Voice> m_voices;
+};
+
+// Converts PCM samples (8 or 16 bits, mono or stereo) to interleaved 16-bit stereo at `rate`.
+std::vector<int16_t> ResampleToStereo(const WaveFormat& format, std::span<const uint8_t> data, int rate);

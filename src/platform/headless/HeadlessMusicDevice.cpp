@@ -1,0 +1,138 @@
+#include "platform/headless/HeadlessMusicDevice.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/headless/MidiLength.h"
+
+namespace {
+// Larger files are not music the game ships; refusing them keeps a stray file from being read whole.
+constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
+}
+
+HeadlessMusicDevice::HeadlessMusicDevice(GameClock& clock, AudioTap* tap) : m_clock(clock), m_tap(tap) {}
+
+std::vector<HeadlessMusicDevice::Entry> HeadlessMusicDevice::Entries()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_entries;
+}
+
+std::vector<std::string> HeadlessMusicDevice::Commands()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<std::string> out;
+    for (const Entry& e : m_entries)
+        out.push_back(e.command);
+    return out;
+}
+
+std::vector<int> HeadlessMusicDevice::Notifications()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_notifications;
+}
+
+void HeadlessMusicDevice::ClearLog()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_entries.clear();
+    m_notifications.clear();
+}
+
+void HeadlessMusicDevice::FailCommand(const std::string& prefix, uint32_t error, int times)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_failures.push_back({prefix, error, times});
+}
+
+void HeadlessMusicDevice::SetReady(bool ready)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_ready = ready;
+}
+
+uint32_t HeadlessMusicDevice::LoadedLengthMs()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lengthMs;
+}
+
+void HeadlessMusicDevice::Poll()
+{
+    SequencerDevice::Poll();
+    if (m_tap)
+        m_tap->AdvanceTo(m_clock.Milliseconds());
+}
+
+uint32_t HeadlessMusicDevice::LoadFile(const std::string&, const std::filesystem::path& file)
+{
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxMidiBytes)
+        return kMusicErrInvalidFile;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto length = MidiLengthMs(bytes);
+    if (!length)
+        return kMusicErrInvalidFile;
+    m_file = file;
+    m_lengthMs = *length;
+    return 0;
+}
+
+void HeadlessMusicDevice::UnloadFile()
+{
+    m_file.clear();
+    m_lengthMs = 0;
+}
+
+bool HeadlessMusicDevice::StartPlay(uint32_t fromMs)
+{
+    m_playFrom = fromMs;
+    m_startedAt = m_clock.Milliseconds() - fromMs;
+    if (m_tap)
+        m_tap->MusicStarted(m_file, fromMs, m_clock.Milliseconds());
+    return true;
+}
+
+uint32_t HeadlessMusicDevice::StopPlay()
+{
+    uint32_t now = m_clock.Milliseconds();
+    uint32_t position = now - m_startedAt;
+    // An end that is due but not yet noticed stops at the end, not past it.
+    if (position > m_lengthMs)
+        position = m_lengthMs;
+    if (m_tap)
+        m_tap->MusicStopped(m_startedAt + position);
+    return position;
+}
+
+bool HeadlessMusicDevice::PlayHasEnded()
+{
+    return m_clock.Milliseconds() - m_startedAt >= m_lengthMs;
+}
+
+uint32_t HeadlessMusicDevice::InjectedError(std::string_view command)
+{
+    for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
+        if (command.substr(0, it->prefix.size()) != it->prefix)
+            continue;
+        uint32_t error = it->error;
+        if (--it->times <= 0)
+            m_failures.erase(it);
+        return error;
+    }
+    return 0;
+}
+
+void HeadlessMusicDevice::NoteCommand(std::string_view command, uint32_t error, std::string_view reply,
+                                      bool notifyWindow)
+{
+    m_entries.push_back({std::string(command), error, std::string(reply), notifyWindow, m_clock.Milliseconds()});
+}
+
+void HeadlessMusicDevice::NoteNotify(int code)
+{
+    m_notifications.push_back(code);
+}

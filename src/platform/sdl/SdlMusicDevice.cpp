@@ -1,0 +1,122 @@
+#include "platform/sdl/SdlMusicDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/headless/MidiLength.h"
+
+std::unique_ptr<SdlMusicDevice> SdlMusicDevice::Create(const std::string& soundfont)
+{
+    if (soundfont.empty())
+        return nullptr;
+    std::ifstream probe(soundfont, std::ios::binary);
+    if (!probe)
+        return nullptr;
+    auto mixer = SdlMixer::Acquire();
+    if (!mixer)
+        return nullptr;
+    Mix_SetSoundFonts(soundfont.c_str());
+    return std::unique_ptr<SdlMusicDevice>(new SdlMusicDevice(std::move(mixer)));
+}
+
+SdlMusicDevice::SdlMusicDevice(std::shared_ptr<SdlMixer> mixer) : m_mixer(std::move(mixer))
+{
+    m_mixer->OnMusicFinished([this] {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+        m_finished = true;
+        m_wake.notify_one();
+    });
+    m_watcher = std::thread([this] { Watch(); });
+}
+
+SdlMusicDevice::~SdlMusicDevice()
+{
+    m_mixer->OnMusicFinished(nullptr);
+    {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+        m_quit = true;
+        m_wake.notify_one();
+    }
+    m_watcher.join();
+    std::lock_guard<std::mutex> guard(m_lock);
+    UnloadFile();
+}
+
+void SdlMusicDevice::Watch()
+{
+    std::unique_lock<std::mutex> lock(m_wakeLock);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_finished || m_quit; });
+        if (m_quit)
+            return;
+        m_finished = false;
+        lock.unlock();
+        Poll();
+        lock.lock();
+    }
+}
+
+uint32_t SdlMusicDevice::LoadFile(const std::string&, const std::filesystem::path& file)
+{
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > (16u << 20))
+        return kMusicErrInvalidFile;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto length = MidiLengthMs(bytes);
+    if (!length)
+        return kMusicErrInvalidFile;
+    // Kept until unload: a decoder may read from the stream while it plays.
+    m_bytes = std::move(bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    m_music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
+    if (!m_music) {
+        m_bytes.clear();
+        std::fprintf(stderr, "corvan: the synthesizer refused \"%s\" (%s)\n", file.string().c_str(), Mix_GetError());
+        return kMusicErrInvalidFile;
+    }
+    m_lengthMs = *length;
+    return 0;
+}
+
+void SdlMusicDevice::UnloadFile()
+{
+    if (m_music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(m_music);
+        m_music = nullptr;
+    }
+    m_bytes.clear();
+    m_lengthMs = 0;
+    m_started = false;
+}
+
+bool SdlMusicDevice::StartPlay(uint32_t fromMs)
+{
+    if (!m_music || Mix_PlayMusic(m_music, 1) != 0)
+        return false;
+    if (fromMs > 0)
+        Mix_SetMusicPosition(fromMs / 1000.0);
+    m_playFrom = fromMs;
+    m_startedTicks = SDL_GetTicks();
+    m_started = true;
+    return true;
+}
+
+uint32_t SdlMusicDevice::StopPlay()
+{
+    uint32_t position = std::min(m_lengthMs, m_playFrom + (SDL_GetTicks() - m_startedTicks));
+    m_started = false;
+    Mix_HaltMusic();
+    return position;
+}
+
+bool SdlMusicDevice::PlayHasEnded()
+{
+    return m_started && !Mix_PlayingMusic();
+}
