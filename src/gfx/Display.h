@@ -34,6 +34,10 @@ struct BitmapHeader {
 class CDisplay {
 public:
     static constexpr int kDefaultSlotCount = 250;
+    // A side longer than this is no game picture; such surfaces are refused like failed ones.
+    static constexpr int kMaxSurfaceSide = 8192;
+    static constexpr int kOk = 0;
+    static constexpr int kRefused = -1;  // rectangle outside a surface, empty slot, no display
 
     CDisplay() = default;
     virtual ~CDisplay();
@@ -57,7 +61,10 @@ public:
     int ClearBackBuffer();
     void PresentFrame();
     bool CreateSlotSurface(int slot, int width, int height, ColorRef key);
+    // The surface's pixel value for a colour; for kInvalidColour, the pixel at (0, 0).
+    // -1 without a surface.
     static int64_t MatchColour(SDL_Surface* surface, ColorRef colour);
+    static constexpr ColorRef kInvalidColour = 0xFFFFFFFF;
 
     // Access for the drawing code (text, panels, frames, digits).
     SDL_Surface* BackBuffer() const { return m_backBuffer; }

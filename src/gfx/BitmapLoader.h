@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "gfx/Display.h"
+
+struct SDL_Surface;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const;
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A bitmap file read into memory: the 40-byte info header as the file states it (what a slot's
+// header record keeps) and the picture in the display's pixel format. `pixels` is null when the
+// header's size cannot be a slot surface (zero, negative or over CDisplay::kMaxSurfaceSide): the
+// caller's CreateSlotSurface with that size then fails and reports it, as for any surface.
+struct DibImage {
+    BitmapHeader header;
+    SurfacePtr pixels;
+
+    int Width() const { return header.width; }
+    int Height() const { return header.height; }
+};
+
+// Reads a game picture such as "BMP\\LOGO.BMP". Nothing when the file is missing (silently) or
+// is no readable bitmap (said once on stderr with the file name).
+std::optional<DibImage> ReadDibFile(std::string_view gamePath);
+
+// The same for a file already in memory; `name` is only used in the stderr line.
+std::optional<DibImage> ReadDibMemory(const void* data, size_t size, std::string_view name);
+
+// Copies the picture into a slot with its top-left corner at (x, y), cut at the slot's edges.
+// CDisplay::kOk, or kRefused for an empty slot or an image without pixels.
+int DrawDib(CDisplay& display, int slot, int x, int y, const DibImage& image);
+
+inline constexpr const char* kSurfaceInitFailed = "サーフェスの初期化に失敗しました。";
+
+inline const BitmapHeader& DibHeader(const DibImage& image) { return image.header; }

@@ -1,0 +1,254 @@
+#include "gfx/Display.h"
+
+#include <SDL_pixels.h>
+#include <SDL_surface.h>
+
+#include "platform/GameWindow.h"
+
+namespace {
+
+constexpr uint32_t kPixelFormat = SDL_PIXELFORMAT_RGB888;
+
+SDL_Surface* NewSurface(int width, int height)
+{
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+}
+
+bool InsideSurface(const SDL_Surface* surface, int x, int y, int w, int h)
+{
+    return x >= 0 && y >= 0 && w > 0 && h > 0 && w <= surface->w - x && h <= surface->h - y;
+}
+
+SDL_Rect ToSdlRect(const Rect& r)
+{
+    return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// A DirectDraw blit does not clip: a source or destination rectangle that is not wholly inside
+// its surface makes the blit fail and nothing is drawn. SDL's own clipping is therefore
+// bypassed and the rectangles are checked here.
+bool BlitRectsValid(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, int x, int y)
+{
+    // Widths are computed in 64 bits so that huge coordinates cannot wrap into range.
+    const int64_t w = srcRect.w;
+    const int64_t h = srcRect.h;
+    if (w <= 0 || h <= 0)
+        return false;
+    if (!InsideSurface(src, srcRect.x, srcRect.y, srcRect.w, srcRect.h))
+        return false;
+    return x >= 0 && y >= 0 && int64_t(x) + w <= dst->w && int64_t(y) + h <= dst->h;
+}
+
+int OpaqueCopy(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, int x, int y)
+{
+    if (!BlitRectsValid(src, srcRect, dst, x, y))
+        return CDisplay::kRefused;
+    const auto* from = static_cast<const uint8_t*>(src->pixels) + srcRect.y * src->pitch + srcRect.x * 4;
+    auto* to = static_cast<uint8_t*>(dst->pixels) + y * dst->pitch + x * 4;
+    // Same format on both sides, so this is SDL's row copy; the slot's colour key stays set.
+    return SDL_ConvertPixels(srcRect.w, srcRect.h, kPixelFormat, from, src->pitch, kPixelFormat, to,
+                             dst->pitch) == 0
+               ? CDisplay::kOk
+               : CDisplay::kRefused;
+}
+
+int KeyedBlit(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, int x, int y)
+{
+    if (!BlitRectsValid(src, srcRect, dst, x, y))
+        return CDisplay::kRefused;
+    SDL_Rect from = srcRect;
+    SDL_Rect to{x, y, srcRect.w, srcRect.h};
+    if (src != dst)
+        return SDL_LowerBlit(src, &from, dst, &to) == 0 ? CDisplay::kOk : CDisplay::kRefused;
+
+    // A blit within one surface may overlap itself; go through a copy of the source area.
+    SDL_Surface* copy = NewSurface(srcRect.w, srcRect.h);
+    if (!copy)
+        return CDisplay::kRefused;
+    int result = OpaqueCopy(src, srcRect, copy, 0, 0);
+    uint32_t key = 0;
+    if (result == CDisplay::kOk && SDL_GetColorKey(src, &key) == 0)
+        SDL_SetColorKey(copy, SDL_TRUE, key);
+    SDL_Rect whole{0, 0, srcRect.w, srcRect.h};
+    if (result == CDisplay::kOk)
+        result = SDL_LowerBlit(copy, &whole, dst, &to) == 0 ? CDisplay::kOk : CDisplay::kRefused;
+    SDL_FreeSurface(copy);
+    return result;
+}
+
+const BitmapHeader kNoHeader{};
+
+}  // namespace
+
+CDisplay::~CDisplay()
+{
+    Release();
+}
+
+bool CDisplay::Create(GameWindow* window, int width, int height, int slotCount, bool fullScreen)
+{
+    if (m_created)
+        return false;
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide || slotCount < 0 ||
+        slotCount > 0x7FFF)
+        return false;
+    SDL_Surface* back = NewSurface(width, height);
+    if (!back)
+        return false;
+    // A failed creation leaves nothing behind, so the display can be created again.
+    m_backBuffer = back;
+    m_slots.assign(slotCount, nullptr);
+    m_loaded.assign(slotCount, 0);
+    m_headers.assign(slotCount, BitmapHeader{});
+    m_window = window;
+    m_width = width;
+    m_height = height;
+    m_fullScreen = fullScreen;
+    m_created = true;
+    return true;
+}
+
+void CDisplay::Release()
+{
+    if (!m_created)
+        return;
+    for (int slot = 0; slot < SlotCount(); ++slot)
+        ReleaseSlot(slot);
+    SDL_FreeSurface(m_backBuffer);
+    m_backBuffer = nullptr;
+    m_slots.clear();
+    m_loaded.clear();
+    m_headers.clear();
+    m_window = nullptr;
+    m_created = false;
+}
+
+void CDisplay::ReleaseSlot(int slot)
+{
+    if (slot < 0 || slot >= SlotCount())
+        return;
+    if (m_slots[slot]) {
+        SDL_FreeSurface(m_slots[slot]);
+        m_slots[slot] = nullptr;
+    }
+    m_loaded[slot] = 0;
+    m_headers[slot] = BitmapHeader{};
+}
+
+SDL_Surface* CDisplay::Slot(int slot) const
+{
+    return slot >= 0 && slot < SlotCount() ? m_slots[slot] : nullptr;
+}
+
+bool CDisplay::IsSlotLoaded(int slot) const
+{
+    return slot >= 0 && slot < SlotCount() && m_loaded[slot] == 1;
+}
+
+const BitmapHeader& CDisplay::Header(int slot) const
+{
+    return slot >= 0 && slot < SlotCount() ? m_headers[slot] : kNoHeader;
+}
+
+void CDisplay::SetHeader(int slot, const BitmapHeader& header)
+{
+    if (slot >= 0 && slot < SlotCount())
+        m_headers[slot] = header;
+}
+
+bool CDisplay::CreateSlotSurface(int slot, int width, int height, ColorRef key)
+{
+    if (slot < 0 || slot >= SlotCount())
+        return false;
+    if (m_slots[slot]) {
+        // The header describes the picture, which the slot's next loader writes again.
+        SDL_FreeSurface(m_slots[slot]);
+        m_slots[slot] = nullptr;
+        m_loaded[slot] = 0;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return false;
+    SDL_Surface* surface = NewSurface(width, height);
+    if (!surface)
+        return false;
+    const int64_t keyPixel = MatchColour(surface, key);
+    SDL_SetColorKey(surface, SDL_TRUE, static_cast<uint32_t>(keyPixel));
+    m_slots[slot] = surface;
+    m_loaded[slot] = 1;
+    return true;
+}
+
+int64_t CDisplay::MatchColour(SDL_Surface* surface, ColorRef colour)
+{
+    if (!surface)
+        return -1;
+    const SDL_PixelFormat* format = surface->format;
+    if (colour != kInvalidColour)
+        return SDL_MapRGB(format, RedOf(colour), GreenOf(colour), BlueOf(colour));
+    if (surface->w <= 0 || surface->h <= 0 || SDL_LockSurface(surface) != 0)
+        return -1;
+    uint32_t first = 0;
+    SDL_memcpy(&first, surface->pixels, format->BytesPerPixel < 4 ? format->BytesPerPixel : 4);
+    SDL_UnlockSurface(surface);
+    if (format->BitsPerPixel < 32)
+        first &= (uint32_t(1) << format->BitsPerPixel) - 1;
+    return first;
+}
+
+int CDisplay::CopyToBackBuffer(int x, int y, Rect& rect, int slot)
+{
+    if (!m_created)
+        return kRefused;
+    // The copied area is cut at the back buffer's right and bottom edges; the caller sees the
+    // cut rectangle. Negative positions are not clipped and make the copy fail.
+    if (int64_t(x) + rect.Width() > m_width)
+        rect.right = rect.left + m_width - x;
+    if (int64_t(y) + rect.Height() > m_height)
+        rect.bottom = rect.top + m_height - y;
+    SDL_Surface* src = Slot(slot);
+    if (!src)
+        return kRefused;
+    return OpaqueCopy(src, ToSdlRect(rect), m_backBuffer, x, y);
+}
+
+int CDisplay::BlitKeyed(int x, int y, const Rect& rect, int destSlot, int srcSlot)
+{
+    SDL_Surface* src = Slot(srcSlot);
+    SDL_Surface* dst = Slot(destSlot);
+    if (!src || !dst)
+        return kRefused;
+    return KeyedBlit(src, ToSdlRect(rect), dst, x, y);
+}
+
+int CDisplay::BlitKeyedToBack(int x, int y, const Rect& rect, int srcSlot)
+{
+    SDL_Surface* src = Slot(srcSlot);
+    if (!src || !m_backBuffer)
+        return kRefused;
+    return KeyedBlit(src, ToSdlRect(rect), m_backBuffer, x, y);
+}
+
+int CDisplay::FillSlot(int slot, uint32_t pixel)
+{
+    SDL_Surface* surface = Slot(slot);
+    if (!surface)
+        return kRefused;
+    return SDL_FillRect(surface, nullptr, pixel) == 0 ? kOk : kRefused;
+}
+
+int CDisplay::ClearBackBuffer()
+{
+    if (!m_backBuffer)
+        return kRefused;
+    return SDL_FillRect(m_backBuffer, nullptr, 0) == 0 ? kOk : kRefused;
+}
+
+void CDisplay::PresentFrame()
+{
+    // Windowed or full screen, the window shows the whole back buffer; where it goes on the
+    // screen is the window's business.
+    if (!m_backBuffer || !m_window)
+        return;
+    m_window->PresentFrame(static_cast<const uint32_t*>(m_backBuffer->pixels), m_width, m_height,
+                           m_backBuffer->pitch);
+}

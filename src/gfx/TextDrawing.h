@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gfx/Colour.h"
+#include "gfx/Rect.h"
+
+class CDisplay;
+
+// Format flags of the game's text drawing, with the values the game's data and code use.
+inline constexpr uint32_t DT_TOP = 0x0000;
+inline constexpr uint32_t DT_LEFT = 0x0000;
+inline constexpr uint32_t DT_CENTER = 0x0001;
+inline constexpr uint32_t DT_RIGHT = 0x0002;
+inline constexpr uint32_t DT_VCENTER = 0x0004;     // with DT_SINGLELINE only
+inline constexpr uint32_t DT_BOTTOM = 0x0008;      // with DT_SINGLELINE only
+inline constexpr uint32_t DT_WORDBREAK = 0x0010;
+inline constexpr uint32_t DT_SINGLELINE = 0x0020;
+inline constexpr uint32_t DT_NOCLIP = 0x0100;
+inline constexpr uint32_t DT_NOPREFIX = 0x0800;
+
+// Draws code page 936 text onto the display's back buffer inside `rect` (right and bottom
+// exclusive), antialiased over what is there, in the Song face at a cell height of `size`
+// pixels, weight 700 when bold. DT_WORDBREAK and DT_NOPREFIX are always added: lines break at
+// the rectangle's right edge and "&" is an ordinary character. Returns 0, or nonzero when
+// nothing could be drawn (no display, no font); the game ignores the result.
+int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, int size, ColorRef colour,
+                   bool bold, uint32_t format);
+
+// The face file for all text (the game's --font option); empty restores the default lookup.
+void SetTextFontFile(const std::string& path);

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../data/TestGameFolder.h"
+#include "GfxTestSupport.h"
+#include "gfx/BitmapLoader.h"
+#include "gfx/Display.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+
+void Set32(std::string& bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+}
+
+void Set16(std::string& bytes, size_t at, uint16_t v)
+{
+    bytes[at] = char(v & 0xFF);
+    bytes[at + 1] = char(v >> 8);
+}
+
+std::vector<uint32_t> GreyRamp(int entries)
+{
+    std::vector<uint32_t> palette;
+    for (int i = 0; i < entries; ++i) {
+        const uint32_t level = uint32_t(i * 255 / (entries - 1));
+        palette.push_back((level << 16) | ((255 - level) << 8) | 0x40);
+    }
+    return palette;
+}
+
+class BitmapLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Create(nullptr, 800, 625, CDisplay::kDefaultSlotCount, false));
+        m_oldSink = SetMessageBoxSink([this](const std::string&, const std::string& text) { messages.push_back(text); });
+    }
+    void TearDown() override { SetMessageBoxSink(m_oldSink); }
+
+    // Puts a picture into the slot that a failing load must leave alone.
+    SDL_Surface* Preload(int slot)
+    {
+        folder.Write("BMP/old.bmp", SolidBmp(3, 3, kGreen));
+        EXPECT_TRUE(display.LoadBitmap(slot, "BMP\\old.bmp"));
+        return display.Slot(slot);
+    }
+
+    TestGameFolder folder;
+    CDisplay display;
+    std::vector<std::string> messages;
+
+private:
+    MessageBoxSink m_oldSink;
+};
+
+struct DepthCase {
+    const char* name;
+    int width, height, bits;
+    std::vector<uint32_t> palette;
+    std::function<uint32_t(int, int)> pixel;  // index or colour, y from the top
+    std::function<void(std::string&)> edit;   // a layout change the file may carry
+};
+
+// Every depth the game's pictures use, each pixel checked, top row first. The edited layouts are
+// valid files that a reader trusting its assumptions about colour tables and pixel offsets
+// would draw garbled.
+TEST_F(BitmapLoaderTest, LoadsEveryDepthWithItsPalette)
+{
+    const std::vector<DepthCase> cases = {
+        {"1 bit, odd width", 3, 2, 1, {0x000000, 0xFFFFFF}, [](int x, int y) { return uint32_t((x + y) % 2); }, nullptr},
+        {"4 bits", 5, 3, 4, GreyRamp(16), [](int x, int y) { return uint32_t((x + 3 * y) % 16); }, nullptr},
+        {"8 bits, 100 x 50", 100, 50, 8, GreyRamp(256), [](int x, int y) { return uint32_t((x + 2 * y) % 256); }, nullptr},
+        {"24 bits", 7, 3, 24, {}, [](int x, int y) { return uint32_t((x * 30) << 16 | (y * 80) << 8 | 0x11); }, nullptr},
+        {"8 bits, short colour table", 4, 2, 8, GreyRamp(4), [](int x, int y) { return uint32_t((x + y) % 4); },
+         nullptr},
+        {"gap before the pixels", 4, 2, 24, {}, [](int x, int y) { return uint32_t(x * 0x400000 + y * 0x80); },
+         [](std::string& bytes) {
+             bytes.insert(54, std::string(10, '\x7F'));
+             Set32(bytes, 10, 64);
+         }},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = MakeBmp(c.width, c.height, c.bits, c.palette, c.pixel);
+        if (c.edit)
+            c.edit(bytes);
+        folder.Write("BMP/PIC.BMP", bytes);
+        ASSERT_TRUE(display.LoadBitmap(5, "BMP\\pic.bmp"));
+        SDL_Surface* slot = display.Slot(5);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->w, c.width);
+        EXPECT_EQ(slot->h, c.height);
+        EXPECT_EQ(display.Header(5).width, c.width);
+        EXPECT_EQ(display.Header(5).height, c.height);
+        EXPECT_EQ(display.Header(5).bitCount, c.bits);
+        EXPECT_EQ(display.Header(5).size, 40u);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint32_t v = c.pixel(x, y);
+                ASSERT_EQ(PixelAt(slot, x, y), c.bits == 24 ? v : c.palette[v]) << x << "," << y;
+            }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(BitmapLoaderTest, ReloadingASlotReplacesSurfaceAndHeader)
+{
+    folder.Write("BMP/big.bmp", SolidBmp(800, 625, kRed));
+    folder.Write("BMP/small.bmp", MakeBmp(32, 32, 8, GreyRamp(256), [](int x, int) { return uint32_t(x); }));
+    ASSERT_TRUE(display.LoadBitmap(0, "BMP\\big.bmp"));
+    EXPECT_EQ(display.Header(0).width, 800);
+    ASSERT_TRUE(display.LoadBitmap(0, "BMP\\small.bmp"));
+    EXPECT_EQ(display.Slot(0)->w, 32);
+    EXPECT_EQ(display.Header(0).width, 32);
+    EXPECT_EQ(display.Header(0).height, 32);
+    EXPECT_EQ(display.Header(0).bitCount, 8);
+}
+
+TEST_F(BitmapLoaderTest, PureBlueInTheFileIsTransparentInKeyedBlits)
+{
+    // Blue reaches the slot from a 24-bit pixel and from a palette entry alike.
+    folder.Write("BMP/k24.bmp", MakeBmp(2, 1, 24, {}, [](int x, int) { return x == 0 ? 0x0000FFu : kRed; }));
+    folder.Write("BMP/k8.bmp", MakeBmp(2, 1, 8, {0x0000FF, kRed}, [](int x, int) { return uint32_t(x); }));
+    for (const char* path : {"BMP\\k24.bmp", "BMP\\k8.bmp"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(display.LoadBitmap(1, path));
+        display.ClearBackBuffer();
+        EXPECT_EQ(display.BlitKeyedToBack(0, 0, {0, 0, 2, 1}, 1), CDisplay::kOk);
+        EXPECT_EQ(PixelAt(display.BackBuffer(), 0, 0), 0u);
+        EXPECT_EQ(PixelAt(display.BackBuffer(), 1, 0), kRed);
+    }
+}
+
+TEST_F(BitmapLoaderTest, MissingFileLeavesTheSlotSilently)
+{
+    SDL_Surface* before = Preload(2);
+    EXPECT_FALSE(display.LoadBitmap(2, "BMP\\nothere.bmp"));
+    EXPECT_FALSE(display.LoadBitmap(2, "BMP\\..\\..\\etc\\passwd"));
+    EXPECT_EQ(display.Slot(2), before);
+    EXPECT_EQ(display.Header(2).width, 3);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(ReadDibFile("BMP\\nothere.bmp").has_value());
+}
+
+enum class Outcome { Loaded, SlotKept, SurfaceFailed };
+
+struct BrokenCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    Outcome outcome;
+};
+
+std::string Valid24() { return SolidBmp(10, 10, kRed); }
+std::string Valid8() { return MakeBmp(4, 4, 8, GreyRamp(256), [](int x, int) { return uint32_t(x); }); }
+
+std::string HeaderOnly(int32_t width, int32_t height)
+{
+    std::string bytes = SolidBmp(1, 1, kRed);
+    Set32(bytes, 18, uint32_t(width));
+    Set32(bytes, 22, uint32_t(height));
+    return bytes;
+}
+
+// Broken or hostile files never read outside the file: an unreadable one is refused and the
+// slot keeps its picture; sizes that no surface can have fail like a surface that cannot be
+// created; size fields that merely lie are not trusted.
+TEST_F(BitmapLoaderTest, BrokenFilesAreRefused)
+{
+    const std::vector<BrokenCase> cases = {
+        {"empty file", [] { return std::string(); }, Outcome::SlotKept},
+        {"cut inside the header", [] { return Valid24().substr(0, 30); }, Outcome::SlotKept},
+        {"cut inside the pixels", [] { return Valid24().substr(0, 200); }, Outcome::SlotKept},
+        {"last row short", [] { auto b = Valid24(); b.pop_back(); return b; }, Outcome::SlotKept},
+        {"not a bitmap", [] { std::string b = Valid24(); b[0] = 'G'; b[1] = 'I'; return b; }, Outcome::SlotKept},
+        {"unknown header size", [] { auto b = Valid24(); Set32(b, 14, 20); return b; }, Outcome::SlotKept},
+        {"pixel offset past the end", [] { auto b = Valid24(); Set32(b, 10, 0x7FFFFF00); return b; }, Outcome::SlotKept},
+        {"7 bits per pixel", [] { auto b = Valid24(); Set16(b, 28, 7); return b; }, Outcome::SlotKept},
+        {"colour count over the depth", [] { auto b = Valid8(); Set32(b, 46, 0x7FFFFFFF); return b; }, Outcome::Loaded},
+        {"file size field far too large", [] { auto b = Valid24(); Set32(b, 2, 0xFFFFFFF0); return b; }, Outcome::Loaded},
+        {"file size field too small", [] { auto b = Valid24(); Set32(b, 2, 3); return b; }, Outcome::Loaded},
+        {"image size field lies", [] { auto b = Valid24(); Set32(b, 34, 0xFFFFFFFF); return b; }, Outcome::Loaded},
+        {"zero width", [] { return HeaderOnly(0, 10); }, Outcome::SurfaceFailed},
+        {"zero height", [] { return HeaderOnly(10, 0); }, Outcome::SurfaceFailed},
+        {"negative width", [] { return HeaderOnly(-10, 10); }, Outcome::SurfaceFailed},
+        {"negative height", [] { return HeaderOnly(10, -10); }, Outcome::SurfaceFailed},
+        {"wider than any picture", [] { return HeaderOnly(CDisplay::kMaxSurfaceSide + 1, 1); }, Outcome::SurfaceFailed},
+        {"huge both ways", [] { return HeaderOnly(0x7FFFFFFF, 0x7FFFFFFF); }, Outcome::SurfaceFailed},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* before = Preload(6);
+        messages.clear();
+        folder.Write("BMP/bad.bmp", c.bytes());
+        const bool loaded = display.LoadBitmap(6, "BMP\\bad.bmp");
+        switch (c.outcome) {
+        case Outcome::Loaded:
+            EXPECT_TRUE(loaded);
+            ASSERT_NE(display.Slot(6), nullptr);
+            EXPECT_EQ(display.Slot(6)->w, display.Header(6).width);
+            EXPECT_EQ(PixelAt(display.Slot(6), 0, 0), display.Header(6).bitCount == 24 ? kRed : GreyRamp(256)[0]);
+            EXPECT_TRUE(messages.empty());
+            break;
+        case Outcome::SlotKept:
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(display.Slot(6), before);
+            EXPECT_EQ(display.Header(6).width, 3);
+            EXPECT_TRUE(messages.empty());
+            break;
+        case Outcome::SurfaceFailed:
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(display.Slot(6), nullptr);
+            EXPECT_FALSE(display.IsSlotLoaded(6));
+            EXPECT_EQ(display.Header(6).width, 0);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。");
+            break;
+        }
+    }
+}
+
+// The two steps the panel loaders use: the image knows its header even when its size is no
+// surface's, and drawing is cut at the slot's edges.
+TEST_F(BitmapLoaderTest, ReadAndDrawForOtherLoaders)
+{
+    const std::string bytes = SolidBmp(4, 4, kRed);
+    std::optional<DibImage> image = ReadDibMemory(bytes.data(), bytes.size(), "mem");
+    ASSERT_TRUE(image && image->pixels);
+    ASSERT_TRUE(display.CreateSlotSurface(9, 6, 6, kColourKey));
+    display.FillSlot(9, kGreen);
+    EXPECT_EQ(DrawDib(display, 9, 3, 3, *image), CDisplay::kOk);
+    EXPECT_EQ(PixelAt(display.Slot(9), 2, 2), kGreen);
+    EXPECT_EQ(PixelAt(display.Slot(9), 3, 3), kRed);
+    EXPECT_EQ(PixelAt(display.Slot(9), 5, 5), kRed);
+    EXPECT_NE(DrawDib(display, 10, 0, 0, *image), CDisplay::kOk);
+
+    const std::string wide = HeaderOnly(20000, 2);
+    std::optional<DibImage> tooWide = ReadDibMemory(wide.data(), wide.size(), "mem");
+    ASSERT_TRUE(tooWide.has_value());
+    EXPECT_EQ(tooWide->Width(), 20000);
+    EXPECT_EQ(tooWide->pixels, nullptr);
+    EXPECT_NE(DrawDib(display, 9, 0, 0, *tooWide), CDisplay::kOk);
+}
+
+}  // namespace

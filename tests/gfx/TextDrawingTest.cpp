@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GfxTestSupport.h"
+#include "gfx/Display.h"
+#include "gfx/TextDrawing.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPaper = 0x204060;
+
+// "中文" in code page 936.
+const std::string kZhong = "\xD6\xD0";
+const std::string kWen = "\xCE\xC4";
+
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // right and bottom exclusive
+    int pixels = 0;
+    bool Empty() const { return pixels == 0; }
+    int Width() const { return right - left; }
+};
+
+class TextDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Create(nullptr, 800, 625, CDisplay::kDefaultSlotCount, false));
+        Paper();
+    }
+
+    void Paper() { SDL_FillRect(display.BackBuffer(), nullptr, kPaper); }
+
+    // Where the back buffer differs from the paper, within an area (default: all of it).
+    InkBox Ink(Rect area = {0, 0, 800, 625}) const
+    {
+        InkBox box;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (PixelAt(display.BackBuffer(), x, y) != kPaper) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                    ++box.pixels;
+                }
+        return box;
+    }
+
+    InkBox Draw(const std::string& text, Rect rect, uint32_t format = 0, int size = 26, ColorRef colour = kWhite)
+    {
+        Paper();
+        EXPECT_EQ(DrawTextOnBack(display, rect, text, size, colour, true, format), 0);
+        return Ink();
+    }
+
+    std::vector<uint32_t> Snapshot() const
+    {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 625; ++y)
+            for (int x = 0; x < 800; ++x)
+                pixels.push_back(PixelAt(display.BackBuffer(), x, y));
+        return pixels;
+    }
+
+    CDisplay display;
+};
+
+TEST_F(TextDrawingTest, TextStaysInsideItsRectangleOverTheOldPicture)
+{
+    const Rect rect{100, 50, 400, 200};
+    const InkBox ink = Draw("Corvan " + kZhong + kWen, rect);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.left, rect.left);
+    EXPECT_GE(ink.top, rect.top);
+    EXPECT_LE(ink.right, rect.right);
+    EXPECT_LE(ink.bottom, rect.top + 26);
+    // Transparent background: inside the rectangle, most pixels are still the paper, and the
+    // brightest ink is the text colour itself.
+    EXPECT_LT(ink.pixels, ink.Width() * 26 / 2);
+    bool sawWhite = false;
+    for (int y = ink.top; y < ink.bottom; ++y)
+        for (int x = ink.left; x < ink.right; ++x)
+            sawWhite |= PixelAt(display.BackBuffer(), x, y) == kWhite;
+    EXPECT_TRUE(sawWhite);
+}
+
+struct WrapCase {
+    const char* name;
+    std::string text;
+    std::string widest;  // the rectangle is just wide enough for this
+    int lines;
+};
+
+// Lines break at spaces between Latin words, between CJK characters and inside a word that is
+// longer than the line, each line one cell height below the last.
+TEST_F(TextDrawingTest, WrapsAtTheRightEdge)
+{
+    const int size = 26;
+    const std::vector<WrapCase> cases = {
+        {"one short line", "Hi", "Hi", 1},
+        {"Latin words", "Hi there friend", "friend", 3},
+        {"CJK characters", kZhong + kWen + kZhong + kWen + kZhong + kWen, kZhong + kWen, 3},
+        {"CJK after Latin", "Go" + kZhong + kWen, "Go", 3},
+        {"a word longer than the line", "WWWWWWWWWWWW", "WWWWW", 3},
+        {"line breaks in the text", "Hi\r\nthere\n\nyou", "Hi there you", 4},
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect rect{10, 10, 10 + Draw(c.widest, {0, 0, 800, 100}, 0, size).right + 3, 300};
+        const InkBox ink = Draw(c.text, rect, 0, size);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_LE(ink.right, rect.right);
+        for (int line = 0; line < 6; ++line) {
+            const Rect band{0, rect.top + line * size, 800, rect.top + (line + 1) * size};
+            const bool blankLine = c.lines == 4 && line == 2;
+            EXPECT_EQ(!Ink(band).Empty(), line < c.lines && !blankLine) << "line " << line;
+        }
+    }
+}
+
+TEST_F(TextDrawingTest, WordsAreNotSplitWhenTheyFit)
+{
+    // "aa bb" in a box just too narrow for it: "bb" moves down whole, without the space.
+    const int size = 26;
+    const Rect wide{0, 0, 800, 100};
+    const int full = Draw("aa bb", wide, 0, size).right;
+    const InkBox aa = Draw("aa", wide, 0, size);
+    const InkBox bb = Draw("bb", wide, 0, size);
+    Draw("aa bb", {0, 0, full - 1, 100}, 0, size);
+    EXPECT_EQ(Ink({0, 0, 800, size}).right, aa.right);
+    EXPECT_EQ(Ink({0, size, 800, 2 * size}).left, bb.left);
+    EXPECT_EQ(Ink({0, size, 800, 2 * size}).right, bb.right);
+}
+
+TEST_F(TextDrawingTest, CentredLinesSitInTheMiddle)
+{
+    // A staff-roll line: centred between x = 0 and x = 799.
+    const InkBox ink = Draw("STAFF ROLL", {0, 300, 799, 600}, DT_CENTER);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 799 / 2.0, 3.0);
+    EXPECT_GE(ink.top, 300);
+
+    // Every wrapped line is centred on its own.
+    const int width = Draw("WWWW", {0, 0, 800, 100}).right + 3;
+    Draw("WWWW II", {100, 0, 100 + width, 200}, DT_CENTER);
+    const InkBox second = Ink({0, 26, 800, 52});
+    ASSERT_FALSE(second.Empty());
+    EXPECT_NEAR((second.left + second.right) / 2.0, 100 + width / 2.0, 3.0);
+}
+
+TEST_F(TextDrawingTest, AmpersandIsDrawnAsItself)
+{
+    const InkBox plain = Draw("AB", {0, 0, 800, 100});
+    const InkBox withAmp = Draw("A&B", {0, 0, 800, 100});
+    const InkBox withX = Draw("AXB", {0, 0, 800, 100});
+    // Three glyphs wide, not "AB" with an underlined B.
+    EXPECT_GT(withAmp.Width(), plain.Width() + 5);
+    EXPECT_NEAR(withAmp.Width(), withX.Width(), 26 / 2);
+    // Even without DT_NOPREFIX from the caller.
+    EXPECT_EQ(Draw("A&&B", {0, 0, 800, 100}, 0).Width(), Draw("A&&B", {0, 0, 800, 100}, DT_NOPREFIX).Width());
+    EXPECT_GT(Draw("A&&B", {0, 0, 800, 100}).Width(), withAmp.Width());
+}
+
+TEST_F(TextDrawingTest, EmptyOrZeroSizedRequestsDrawNothing)
+{
+    EXPECT_TRUE(Draw("Hidden", {10, 10, 400, 10}).Empty());
+    EXPECT_TRUE(Draw("Hidden", {10, 10, 10, 100}).Empty());
+    EXPECT_TRUE(Draw("Hidden", {400, 10, 10, 100}).Empty());
+    EXPECT_TRUE(Draw("", {10, 10, 400, 100}).Empty());
+    Paper();
+    EXPECT_NE(DrawTextOnBack(display, {10, 10, 400, 100}, "Hidden", 0, kWhite, true, 0), 0);
+    EXPECT_TRUE(Ink().Empty());
+    // Part of a line shows when the rectangle cuts through it.
+    const InkBox cut = Draw("Hidden", {10, 10, 400, 20});
+    EXPECT_FALSE(cut.Empty());
+    EXPECT_LE(cut.bottom, 20);
+}
+
+TEST_F(TextDrawingTest, InvalidBytesStillDrawTheRest)
+{
+    // A stray lead byte and a cut-off pair at the end become replacement characters.
+    const InkBox ink = Draw("A\xFF" "B\x81", {0, 0, 800, 100});
+    const InkBox a = Draw("A", {0, 0, 800, 100});
+    EXPECT_GT(ink.Width(), a.Width());
+}
+
+// Repeated drawing comes from the caches; it must look exactly like the first time, and a
+// different colour, size or weight is a different picture.
+TEST_F(TextDrawingTest, RepeatedDrawingLooksTheSame)
+{
+    const Rect rect{20, 20, 300, 200};
+    const std::string text = "Repeat " + kZhong + kWen + " &";
+    Draw(text, rect, DT_CENTER, 26, 0x0A0A0A);
+    const std::vector<uint32_t> first = Snapshot();
+    Draw(text, rect, DT_CENTER, 26, 0x0A0A0A);
+    EXPECT_EQ(Snapshot(), first);
+
+    Draw(text, rect, DT_CENTER, 26, 0xFF00FF);
+    const std::vector<uint32_t> magenta = Snapshot();
+    EXPECT_NE(magenta, first);
+    bool sawMagenta = false;
+    for (uint32_t p : magenta)
+        sawMagenta |= p == 0xFF00FF;
+    EXPECT_TRUE(sawMagenta);
+
+    Paper();
+    DrawTextOnBack(display, rect, text, 26, 0x0A0A0A, false, DT_CENTER);
+    EXPECT_NE(Snapshot(), first) << "regular weight";
+    EXPECT_NE(Draw(text, rect, DT_CENTER, 20, 0x0A0A0A).Width(), Draw(text, rect, DT_CENTER, 26, 0x0A0A0A).Width());
+}
+
+}  // namespace
