@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   timgm6mb-soundfont fonts-arphic-uming
-  xvfb xauth
+  xvfb xauth libx11-dev
 )
 
 missing=()

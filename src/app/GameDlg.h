@@ -70,8 +70,11 @@ public:
     uint32_t m_waitStart = 0;
     std::atomic<uint8_t> m_midiOpen{0};
 
+protected:
+    // Calls the handler of the current mode; tests stand in their own handlers here.
+    virtual bool CallModeHandler(int x, int y, int event);
+
 private:
-    bool CallModeHandler(int x, int y, int event);
     bool BootMode(int event);
     void ShutdownStep();
 

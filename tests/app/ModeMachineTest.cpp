@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+#include <vector>
+
+#include "app/GameDlg.h"
+#include "gfx/ListPanel.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace {
+
+using Call = std::tuple<int, int, int, int>;  // mode, x, y, event
+
+// A window object whose mode handlers are the test's.
+class ScriptedDlg : public CGameDlg {
+public:
+    using CGameDlg::CGameDlg;
+
+    std::function<bool(ScriptedDlg&, int x, int y, int event)> handler;
+    std::vector<Call> calls;
+
+protected:
+    bool CallModeHandler(int x, int y, int event) override
+    {
+        calls.emplace_back(m_mode, x, y, event);
+        return handler ? handler(*this, x, y, event) : false;
+    }
+};
+
+struct Fixture {
+    VirtualClock clock;
+    HeadlessWindow window{clock};
+    ScriptedDlg dlg{window, clock};
+};
+
+// Items are 10-pixel-wide columns from x = 0; HitTest answers 1-based, 0 outside.
+class StripPanel : public CListPanel {
+public:
+    std::vector<std::pair<char, int>> log;
+    int HitTest(int px, int py) override { return (py >= 0 && py < 10 && px >= 0 && px < 30) ? px / 10 + 1 : 0; }
+    void Highlight(int i) override { log.emplace_back('+', i); }
+    void Unhighlight(int i) override { log.emplace_back('-', i); }
+};
+
+} // namespace
+
+TEST(ModeMachine, ResumePopsTheStackAndAnEmptyStackKeepsTheMode)
+{
+    Fixture f;
+    f.dlg.m_mode = Title;
+    f.dlg.PushMode(Scene);
+    EXPECT_EQ(f.dlg.m_mode, Scene);
+    EXPECT_EQ(f.dlg.m_modeStack, std::vector<int>{Title});
+
+    f.dlg.Dispatch(5, 6, Resume);
+    EXPECT_EQ(f.dlg.m_mode, Title);
+    EXPECT_TRUE(f.dlg.m_modeStack.empty());
+    f.dlg.Dispatch(7, 8, Resume);
+    EXPECT_EQ(f.dlg.m_mode, Title);
+    EXPECT_EQ(f.dlg.calls, (std::vector<Call>{{Title, 5, 6, Resume}, {Title, 7, 8, Resume}}));
+}
+
+TEST(ModeMachine, AHandlerThatAsksAgainIsCalledAtOnceWithItsEvent)
+{
+    Fixture f;
+    f.dlg.m_mode = Title;
+    f.dlg.handler = [](ScriptedDlg& d, int, int, int event) {
+        if (d.m_mode == Title && event == Click) {
+            d.PushMode(Scene);
+            d.SetNextEvent(Enter);
+            return true;
+        }
+        if (d.m_mode == Scene && event == Enter) {
+            d.SetNextEvent(Resume);
+            return true;
+        }
+        return false;
+    };
+    f.dlg.m_skip = 1;
+    f.dlg.Dispatch(1, 2, Click);
+    EXPECT_EQ(f.dlg.calls,
+              (std::vector<Call>{{Title, 1, 2, Click}, {Scene, 1, 2, Enter}, {Title, 1, 2, Resume}}));
+    EXPECT_EQ(f.dlg.m_mode, Title);
+    EXPECT_EQ(f.dlg.m_skip, 0) << "asking again clears the skip flag";
+}
+
+TEST(ModeMachine, AHandlerThatKeepsItsEventGetsTheSameEventAgain)
+{
+    Fixture f;
+    f.dlg.m_mode = Scene;
+    int rounds = 0;
+    f.dlg.handler = [&](ScriptedDlg&, int, int, int) { return ++rounds < 3; };
+    f.dlg.Dispatch(0, 0, Tick);
+    EXPECT_EQ(f.dlg.calls, (std::vector<Call>(3, Call{Scene, 0, 0, Tick})));
+}
+
+TEST(ModeMachine, ModeOutsideTheTableCallsNothing)
+{
+    Fixture f;
+    f.dlg.m_mode = 9;
+    f.dlg.Dispatch(0, 0, Click);
+    f.dlg.m_mode = -1;
+    f.dlg.Dispatch(0, 0, Click);
+    EXPECT_TRUE(f.dlg.calls.empty());
+}
+
+TEST(ModeMachine, InputBecomesEvents)
+{
+    Fixture f;
+    f.dlg.m_mode = Title;
+    f.dlg.OnMouseMove(40, 50);
+    f.dlg.OnLButtonDown(10, 20);
+    f.dlg.OnRButtonDown(11, 21);
+    f.dlg.OnKeyDown(WindowMessages::kKeyEnter);  // a click where the mouse last was
+    f.dlg.OnTimer(1);
+    f.dlg.OnKeyDown(65);  // other keys do nothing
+    EXPECT_EQ(f.dlg.calls, (std::vector<Call>{{Title, 10, 20, Click},
+                                              {Title, 11, 21, Cancel},
+                                              {Title, 40, 50, Click},
+                                              {Title, 40, 50, Timer}}));
+    f.dlg.OnKeyDown(WindowMessages::kKeyEscape);
+    EXPECT_EQ(f.dlg.m_closing, 1);
+    EXPECT_TRUE(f.window.Ended());
+    EXPECT_EQ(f.window.EndResult(), 0);
+    EXPECT_EQ(f.dlg.calls.size(), 4u) << "Esc reaches no mode";
+}
+
+TEST(ModeMachine, WorkerTicksAreClicksWhileCtrlIsHeldExceptInTheStaffRoll)
+{
+    Fixture f;
+    f.dlg.m_mode = Scene;
+    f.dlg.OnMouseMove(3, 4);
+    f.dlg.WorkerTick();
+    f.dlg.OnKeyDown(WindowMessages::kKeyControl);
+    f.dlg.WorkerTick();
+    f.dlg.WorkerTick();
+    f.dlg.m_mode = StaffRoll;
+    f.dlg.WorkerTick();
+    f.dlg.m_mode = Scene;
+    f.dlg.OnKeyUp(WindowMessages::kKeyControl);
+    f.dlg.WorkerTick();
+    EXPECT_EQ(f.dlg.calls, (std::vector<Call>{{Scene, 3, 4, Tick},
+                                              {Scene, 3, 4, Click},
+                                              {Scene, 3, 4, Click},
+                                              {StaffRoll, 3, 4, Tick},
+                                              {Scene, 3, 4, Tick}}));
+}
+
+TEST(ModeMachine, SkipLastsUntilAHandlerAsksAgainThenNeedsAnotherCtrlDown)
+{
+    Fixture f;
+    f.dlg.m_mode = Scene;
+    f.dlg.handler = [](ScriptedDlg& d, int, int, int event) {
+        if (event != Click)
+            return false;
+        d.SetNextEvent(Tick);
+        return true;
+    };
+    f.dlg.OnKeyDown(WindowMessages::kKeyControl);
+    f.dlg.WorkerTick();  // Click, asks again: skip cleared, then Tick
+    f.dlg.WorkerTick();  // Tick
+    f.dlg.OnKeyDown(WindowMessages::kKeyControl);  // key repeat sets it again
+    f.dlg.WorkerTick();
+    EXPECT_EQ(f.dlg.calls, (std::vector<Call>{{Scene, 0, 0, Click},
+                                              {Scene, 0, 0, Tick},
+                                              {Scene, 0, 0, Tick},
+                                              {Scene, 0, 0, Click},
+                                              {Scene, 0, 0, Tick}}));
+}
+
+TEST(ModeMachine, WorkerDispatchesNothingOnceClosing)
+{
+    Fixture f;
+    f.dlg.m_mode = Scene;
+    f.dlg.m_closing = 1;
+    f.dlg.WorkerTick();
+    EXPECT_TRUE(f.dlg.calls.empty());
+}
+
+TEST(ModeMachine, HoverMovesTheHighlightAndPresentsOnlyOnChange)
+{
+    Fixture f;
+    ASSERT_TRUE(f.dlg.m_display.Create(&f.window, 800, 625, 250, false));
+    StripPanel panel;
+    f.dlg.m_activePanel = &panel;
+
+    f.dlg.OnMouseMove(5, 5);    // onto item 1
+    f.dlg.OnMouseMove(7, 5);    // same item
+    f.dlg.OnMouseMove(15, 5);   // item 2
+    f.dlg.OnMouseMove(15, 50);  // off every item
+    EXPECT_EQ(panel.log, (std::vector<std::pair<char, int>>{{'+', 0}, {'-', 0}, {'+', 1}, {'-', 1}}));
+    EXPECT_EQ(panel.highlighted, 0);
+    EXPECT_EQ(f.window.PresentCount(), 3);
+
+    f.dlg.m_windowsHidden = 1;
+    f.dlg.OnMouseMove(25, 5);
+    EXPECT_EQ(panel.highlighted, 0) << "hidden windows keep their highlight";
+    EXPECT_EQ(f.dlg.m_mouseX, 25) << "the position is stored all the same";
+    EXPECT_EQ(f.window.PresentCount(), 3);
+    EXPECT_TRUE(f.dlg.calls.empty()) << "moving the mouse dispatches nothing";
+}

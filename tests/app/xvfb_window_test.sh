@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts the game in a real SDL window on a virtual X server and checks that the screen shows
+# the whole 800 x 625 logo, pixel for pixel, at scale 1.
+set -euo pipefail
+corvan=$1
+grab=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# An 800 x 625 24-bit logo of one colour, written with printf (no other tool needed).
+mkdir -p "$work/BMP"
+{
+  printf 'BM'
+  printf '\x36\xe4\x16\x00'        # file size 1500054
+  printf '\x00\x00\x00\x00\x36\x00\x00\x00'
+  printf '\x28\x00\x00\x00'        # header size 40
+  printf '\x20\x03\x00\x00'        # width 800
+  printf '\x71\x02\x00\x00'        # height 625
+  printf '\x01\x00\x18\x00'        # planes 1, 24 bits
+  printf '\x00\x00\x00\x00\x00\xe4\x16\x00'
+  printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+  # 800 pixels of (r, g, b) = (0x33, 0x99, 0xcc) per row, 625 rows, no padding needed.
+  row=$(printf '\xcc\x99\x33%.0s' $(seq 800))
+  for _ in $(seq 625); do printf '%s' "$row"; done
+} > "$work/BMP/LOGO.BMP"
+
+cat > "$work/run.sh" <<INNER
+"$corvan" --data "$work" --scale 1 --mute >"$work/game.log" 2>&1 &
+pid=\$!
+for _ in \$(seq 50); do
+  sleep 0.2
+  out=\$("$grab" 3399cc)
+  set -- \$out
+  [ "\$5" -ge 500000 ] && break
+done
+"$grab" 3399cc > "$work/grab.txt"
+kill \$pid 2>/dev/null || true
+wait \$pid 2>/dev/null || true
+INNER
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh"
+
+read -r x y w h count < "$work/grab.txt"
+echo "logo on screen: at ($x, $y), $w x $h, $count pixels"
+cat "$work/game.log"
+if [ "$w" -ne 800 ] || [ "$h" -ne 625 ] || [ "$count" -ne 500000 ]; then
+  echo "FAILED: expected the whole 800 x 625 logo on the screen"
+  exit 1
+fi
+echo "1 passed, 0 failed"
