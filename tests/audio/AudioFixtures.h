@@ -113,6 +113,12 @@ inline std::vector<uint8_t> MakeTone(uint32_t ms, uint32_t rate = 22050)
     return MakeRiff({{"fmt ", FmtBody(1, 1, rate, 16)}, {"data", samples}});
 }
 
+inline std::vector<uint8_t> Truncated(std::vector<uint8_t> file, size_t drop = 3)
+{
+    file.resize(file.size() - drop);
+    return file;
+}
+
 inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
