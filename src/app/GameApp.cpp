@@ -9,6 +9,8 @@
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "app/HeadlessDriver.h"
+#include "audio/AudioDevices.h"
+#include "gfx/TextDrawing.h"
 #include "platform/FileLookup.h"
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -33,6 +35,18 @@ std::string ExecutablePath()
     return buffer;
 }
 
+AudioOptions AudioOptionsOf(const CommandLine& cl)
+{
+    AudioOptions options;
+    options.mute = cl.mute;
+    options.noMusic = cl.noMusic;
+    options.noSound = cl.noSound;
+    options.soundfont = cl.soundfont;
+    options.audioOut = cl.audioOut;
+    options.tickRateHz = cl.tickRate;
+    return options;
+}
+
 int RunHeadless(const CommandLine& cl)
 {
     std::ifstream input(cl.inputFile);
@@ -42,19 +56,30 @@ int RunHeadless(const CommandLine& cl)
     }
     VirtualClock clock;
     HeadlessWindow window(clock);
-    CGameDlg dlg(window, clock);
+    // The devices outlive the window object that plays through them.
+    AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, true);
+    CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
-    HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir});
-    return driver.Run(input);
+    dlg.UseManualWorker();
+    devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
+    MusicDevice* music = devices.music.get();
+    HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir, [music]() { music->Poll(); }});
+    int status = driver.Run(input);
+    devices.music->SetNotifyHandler(nullptr);
+    return status;
 }
 
 int RunWindowed(const CommandLine& cl)
 {
     SystemClock clock;
     SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
-    CGameDlg dlg(window, clock);
+    AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
+    // The sequencer reports from its own thread; the window hands the report to its thread.
+    devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
+    CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
     int result = window.RunModal(dlg);
+    devices.music->SetNotifyHandler(nullptr);
     return result < 0 ? 1 : 0;
 }
 
@@ -84,6 +109,8 @@ int CGameApp::Run(int argc, char** argv)
         return 2;
     }
     SetGameFolder(dataDir);
+    if (!cl.fontFile.empty())
+        SetTextFontFile(cl.fontFile);
 
     return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
 }

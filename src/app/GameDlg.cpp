@@ -9,7 +9,12 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 625;
 }
 
-CGameDlg::CGameDlg(GameWindow& window, GameClock& clock) : m_window(window), m_clock(clock) {}
+CGameDlg::CGameDlg(GameWindow& window, GameClock& clock, MusicDevice& music, SoundPlayer& sounds, int tickRateHz)
+    : m_audio(music, sounds, clock), m_window(window), m_clock(clock), m_worker(m_audio, *this, clock, tickRateHz)
+{
+    m_partyTargets.Arrange(0);
+    m_enemyTargets.Arrange(1);
+}
 
 CGameDlg::~CGameDlg()
 {
@@ -40,7 +45,6 @@ bool CGameDlg::OnCreate()
         return false;
     }
     m_display.ClearBackBuffer();
-    m_midiOpen = 0;
     PushMode(Boot);
     Dispatch(m_mouseX, m_mouseY, Enter);
     return true;
@@ -66,8 +70,11 @@ void CGameDlg::Present()
         m_display.PresentFrame();
 }
 
+// What both shutdown steps do; every part is safe to repeat.
 void CGameDlg::ShutdownStep()
 {
+    m_audio.StopMusicNow();
+    m_audio.StopSoundFile();
     m_display.Release();
     m_closing = 1;
 }
@@ -84,17 +91,31 @@ void CGameDlg::OnDestroy()
     // Joined without the lock: the worker may be waiting for it to deliver its last tick.
     StopWorker();
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    m_audio.ReleaseSounds();
     ShutdownStep();
 }
 
-void CGameDlg::OnMusicNotify(int /*code*/)
+void CGameDlg::OnMusicNotify(int code)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    m_audio.OnMusicNotify(code);
+}
+
+void CGameDlg::StartSoundAndLoadSelectSound()
+{
+    m_audio.LoadSelectSound();
+}
+
+void CGameDlg::StartWorker()
+{
+    if (m_workerStarted || m_manualWorker)
+        return;
+    m_workerStarted = true;
+    m_worker.Start();
 }
 
 void CGameDlg::StopWorker()
 {
     m_closing = 1;
-    if (m_audioThread.joinable() && m_audioThread.get_id() != std::this_thread::get_id())
-        m_audioThread.join();
+    m_worker.Join();
 }

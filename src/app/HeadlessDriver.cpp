@@ -72,7 +72,15 @@ void HeadlessDriver::Shutdown()
 
 void HeadlessDriver::Advance(unsigned ms)
 {
-    m_window.Advance(ms, [this](int id) { m_dlg.OnTimer(id); });
+    auto clockMoved = [this]() {
+        if (m_run.clockMoved)
+            m_run.clockMoved();
+    };
+    m_window.Advance(ms, [&](int id) {
+        clockMoved();
+        m_dlg.OnTimer(id);
+    });
+    clockMoved();
 }
 
 bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& status)
@@ -112,7 +120,7 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
         if (w.size() == 2 && !ToInt(w[1], 0, 100000000, n))
             return malformed();
         for (long i = 0; i < n && !m_window.Ended(); ++i)
-            m_dlg.WorkerTick();
+            m_dlg.RunWorkerPass();
     } else if (cmd == "wait" && w.size() == 2) {
         if (!ToInt(w[1], 0, 100000000, a))
             return malformed();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -8,6 +9,9 @@
 struct HeadlessRun {
     std::string inputName;  // for messages
     std::string shotsDir;   // where "shot NAME" writes NAME.png; empty: the current folder
+    // Called whenever the virtual clock has moved, so devices on it can report (the music's
+    // end of play).
+    std::function<void()> clockMoved;
 };
 
 class CGameDlg;

@@ -31,11 +31,13 @@ void CGameDlg::Dispatch(int x, int y, int event)
     }
 }
 
-bool CGameDlg::CallModeHandler(int /*x*/, int /*y*/, int event)
+bool CGameDlg::CallModeHandler(int x, int y, int event)
 {
     switch (m_mode) {
     case Boot:
         return BootMode(event);
+    case Title:
+        return TitleMode(x, y, event);
     default:
         // Modes not built yet leave every event alone.
         return false;

@@ -32,7 +32,7 @@ RunResult RunCorvan(const TestGameFolder& game, const std::string& input, const 
 
 } // namespace
 
-TEST(HeadlessRun, ShowsTheLogoWaitsForTheTimerAndWritesShots)
+TEST(HeadlessRun, ShowsTheLogoThenTheTitleAtTheTimerAndWritesShots)
 {
     TestGameFolder game("run");
     game.WriteSolidBitmap("BMP/LOGO.BMP", 800, 625, 10, 200, 30);
@@ -41,12 +41,16 @@ TEST(HeadlessRun, ShowsTheLogoWaitsForTheTimerAndWritesShots)
                             "expect-mode Boot\n"
                             "shot logo   # the logo\n"
                             "move 5 5\n"
-                            "wait 1000\n"
+                            "wait 999\n"
+                            "expect-mode Boot\n"
+                            "wait 1\n"
+                            "expect-mode Title\n"
                             "tick 3\n"
                             "click 1 1\n"
                             "key ctrl-down\n"
+                            "tick\n"
                             "key ctrl-up\n"
-                            "expect-mode Boot\n");
+                            "expect-mode Title\n");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(game.Root() / "shots" / "logo.png"));
 }

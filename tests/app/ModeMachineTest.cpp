@@ -6,6 +6,8 @@
 
 #include "app/GameDlg.h"
 #include "gfx/ListPanel.h"
+#include "platform/headless/HeadlessMusicDevice.h"
+#include "platform/headless/HeadlessSoundPlayer.h"
 #include "platform/headless/HeadlessWindow.h"
 
 namespace {
@@ -31,7 +33,9 @@ protected:
 struct Fixture {
     VirtualClock clock;
     HeadlessWindow window{clock};
-    ScriptedDlg dlg{window, clock};
+    HeadlessMusicDevice music{clock};
+    HeadlessSoundPlayer sounds{clock};
+    ScriptedDlg dlg{window, clock, music, sounds};
 };
 
 // Items are 10-pixel-wide columns from x = 0; HitTest answers 1-based, 0 outside.

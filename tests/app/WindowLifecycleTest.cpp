@@ -8,6 +8,8 @@
 #include "app/GameDlg.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/headless/HeadlessMusicDevice.h"
+#include "platform/headless/HeadlessSoundPlayer.h"
 #include "platform/headless/HeadlessWindow.h"
 
 namespace {
@@ -24,6 +26,16 @@ struct RecordedBoxes {
     ~RecordedBoxes() { SetMessageBoxSink(old); }
 };
 
+// A window object on headless devices, driving its worker passes by hand.
+struct Game {
+    VirtualClock clock;
+    HeadlessWindow window{clock};
+    HeadlessMusicDevice music{clock};
+    HeadlessSoundPlayer sounds{clock};
+    CGameDlg dlg{window, clock, music, sounds};
+    Game() { dlg.UseManualWorker(); }
+};
+
 uint32_t PixelAt(const HeadlessWindow& w, int x, int y)
 {
     return w.Frame()[size_t(y) * w.FrameWidth() + x] & 0xFFFFFF;
@@ -33,13 +45,13 @@ uint32_t PixelAt(const HeadlessWindow& w, int x, int y)
 
 TEST(BootMode, ShowsTheLogoAndEndsItsWaitAtTheTimer)
 {
-    TestGameFolder game("boot");
-    game.WriteSolidBitmap("bmp/logo.bmp", 320, 200, 0x20, 0x40, 0x80);
-    SetGameFolder(game.Root());
+    TestGameFolder folder("boot");
+    folder.WriteSolidBitmap("bmp/logo.bmp", 320, 200, 0x20, 0x40, 0x80);
+    SetGameFolder(folder.Root());
 
-    VirtualClock clock;
-    HeadlessWindow window(clock);
-    CGameDlg dlg(window, clock);
+    Game game;
+    HeadlessWindow& window = game.window;
+    CGameDlg& dlg = game.dlg;
     ASSERT_TRUE(dlg.OnCreate());
 
     EXPECT_EQ(dlg.m_mode, Boot);
@@ -58,6 +70,8 @@ TEST(BootMode, ShowsTheLogoAndEndsItsWaitAtTheTimer)
     window.Advance(1, [&](int id) { ++timers; dlg.OnTimer(id); });
     EXPECT_EQ(timers, 1);
     EXPECT_FALSE(window.TimerActive(1)) << "the first timer event kills the timer";
+    EXPECT_EQ(dlg.m_mode, Title) << "loading ends on the title";
+    EXPECT_EQ(dlg.m_modeStack, (std::vector<int>{Boot, Boot})) << "Boot stays below the title";
 
     dlg.OnClose();
     dlg.OnDestroy();
@@ -66,16 +80,17 @@ TEST(BootMode, ShowsTheLogoAndEndsItsWaitAtTheTimer)
 
 TEST(BootMode, AClickBeforeTheSecondAlsoKillsTheTimer)
 {
-    TestGameFolder game("bootclick");
-    SetGameFolder(game.Root());  // no logo at all: the back buffer stays black
-    VirtualClock clock;
-    HeadlessWindow window(clock);
-    CGameDlg dlg(window, clock);
+    TestGameFolder folder("bootclick");
+    SetGameFolder(folder.Root());  // no logo at all: the back buffer stays black
+    Game game;
+    HeadlessWindow& window = game.window;
+    CGameDlg& dlg = game.dlg;
     ASSERT_TRUE(dlg.OnCreate());
     EXPECT_EQ(PixelAt(window, 400, 300), 0u);
     EXPECT_TRUE(window.TimerActive(1));
     dlg.OnLButtonDown(10, 10);
     EXPECT_FALSE(window.TimerActive(1));
+    EXPECT_EQ(dlg.m_mode, Title);
     SetGameFolder(".");
 }
 
@@ -92,9 +107,9 @@ TEST(WindowSetup, EachFailureShowsItsMessageAndRefusesTheWindow)
     };
     for (const Case& c : cases) {
         RecordedBoxes recorded;
-        VirtualClock clock;
-        HeadlessWindow window(clock);
-        CGameDlg dlg(window, clock);
+        Game game;
+        HeadlessWindow& window = game.window;
+        CGameDlg& dlg = game.dlg;
         dlg.SetSetupFault(c.fault);
         EXPECT_FALSE(dlg.OnCreate());
         ASSERT_EQ(recorded.boxes.size(), 1u) << c.text;
@@ -108,9 +123,8 @@ TEST(WindowSetup, EachFailureShowsItsMessageAndRefusesTheWindow)
 
 TEST(WindowShutdown, CloseThenDestroyReleasesOnceAndStopsTheWorkerTicks)
 {
-    VirtualClock clock;
-    HeadlessWindow window(clock);
-    CGameDlg dlg(window, clock);
+    Game game;
+    CGameDlg& dlg = game.dlg;
     ASSERT_TRUE(dlg.OnCreate());
     dlg.OnClose();
     EXPECT_EQ(dlg.m_closing, 1);
@@ -120,4 +134,83 @@ TEST(WindowShutdown, CloseThenDestroyReleasesOnceAndStopsTheWorkerTicks)
     EXPECT_FALSE(dlg.m_display.IsCreated());
     dlg.WorkerTick();  // no dispatch once closing: nothing is drawn on a released display
     EXPECT_EQ(dlg.m_mode, Boot);
+}
+
+namespace {
+
+// A game that has loaded and sits on its title screen.
+struct TitleGame : Game {
+    TestGameFolder folder{"title"};
+    TitleGame()
+    {
+        folder.WriteSolidBitmap("BMP/TITLE.BMP", 800, 625, 0x10, 0x20, 0x30);
+        SetGameFolder(folder.Root());
+        EXPECT_TRUE(dlg.OnCreate());
+        dlg.OnTimer(1);
+    }
+    ~TitleGame() { SetGameFolder("."); }
+};
+
+} // namespace
+
+TEST(TitleMode, ShowsTheTitleAndAsksForItsMusic)
+{
+    TitleGame game;
+    EXPECT_EQ(game.dlg.m_mode, Title);
+    EXPECT_EQ(PixelAt(game.window, 400, 300), 0x102030u);
+    EXPECT_EQ(game.dlg.m_audio.MidiFile(), "MUSIC\\open.mid");
+    EXPECT_EQ(game.dlg.m_activePanel, nullptr);
+    EXPECT_EQ(game.dlg.m_gameState.kingdomValues[0], 1000) << "a new game is ready";
+}
+
+TEST(TitleMode, ButtonsAreHitInsideTheirRectanglesOnly)
+{
+    struct Case {
+        int x, y;
+        bool starts;
+    } cases[] = {{501, 312, false}, {502, 312, true}, {772, 353, true}, {773, 353, false}, {600, 354, false}};
+    for (const Case& c : cases) {
+        TitleGame game;
+        game.dlg.OnLButtonDown(c.x, c.y);
+        EXPECT_EQ(game.dlg.m_mode, c.starts ? Scene : Title) << c.x << "," << c.y;
+        if (c.starts) {
+            EXPECT_EQ(game.dlg.m_script, &game.dlg.m_mainScript);
+            EXPECT_EQ(game.dlg.m_continueGame, 0);
+            EXPECT_EQ(game.dlg.m_modeStack.back(), Title);
+        }
+    }
+}
+
+TEST(TitleMode, ExitButtonEndsTheGame)
+{
+    TitleGame game;
+    game.dlg.OnLButtonDown(600, 450);
+    EXPECT_EQ(game.dlg.m_closing, 1);
+    EXPECT_TRUE(game.window.Ended());
+}
+
+TEST(TitleMode, TheSaveSlotListLoadsClosesOrIgnores)
+{
+    TitleGame game;
+    CGameDlg& dlg = game.dlg;
+    dlg.OnLButtonDown(600, 380);
+    ASSERT_EQ(dlg.m_activePanel, &dlg.m_commandMenus[8]);
+
+    dlg.m_activePanel->highlighted = 4;
+    dlg.OnLButtonDown(0, 0);
+    EXPECT_EQ(dlg.m_activePanel, &dlg.m_commandMenus[8]) << "item 4 does nothing";
+    dlg.m_activePanel->highlighted = 5;
+    dlg.OnLButtonDown(0, 0);
+    EXPECT_EQ(dlg.m_activePanel, nullptr) << "item 5 closes the list";
+
+    dlg.OnLButtonDown(600, 380);
+    dlg.OnRButtonDown(0, 0);
+    EXPECT_EQ(dlg.m_activePanel, nullptr) << "the right button closes it too";
+
+    dlg.OnLButtonDown(600, 380);
+    dlg.m_activePanel->highlighted = 2;
+    dlg.OnLButtonDown(0, 0);
+    EXPECT_EQ(dlg.m_mode, Scene);
+    EXPECT_EQ(dlg.m_continueGame, 1);
+    EXPECT_EQ(dlg.m_script, &dlg.m_mainScript);
 }
