@@ -199,31 +199,37 @@ void SmallWindows()
     Save(troops, "status_subunit.bmp");
 }
 
-// Frame tiles of 20 px: rounded brown corners outside of which pure blue lets the screen show.
+// Frame tiles of 20 px: square corners, since a framed list is filled white before its tiles
+// are laid on, so anything transparent in a tile would show white.
 void FrameSheet()
 {
-    Raster r(60, 60, kKeyBlue);
-    r.RoundRect(0, 0, 60, 60, 12, kBorder);
-    r.RoundRect(3, 3, 54, 54, 9, kGold);
-    r.RoundRect(5, 5, 50, 50, 7, 0xFFFFFF);
+    Raster r(60, 60, 0xFFFFFF);
+    r.FrameRect(0, 0, 60, 60, kBorder, 3);
+    r.FrameRect(3, 3, 54, 54, kGold, 2);
+    r.FrameRect(5, 5, 50, 50, kPaperBottom, 1);
+    for (int c = 0; c < 4; ++c)
+        r.FillRect(c % 2 ? 52 : 2, c / 2 ? 52 : 2, 6, 6, kGold);
     Save(r, "FLM.BMP");
 }
 
-void DigitSheet(const char* name, int w, int h, uint32_t colour, uint32_t outline, bool shortGlyph)
+// `inset` keeps a glyph away from its cell's edges; sheets read one pixel short keep their
+// glyphs inside (w - 1) x (h - 1).
+void DigitSheet(const char* name, int w, int h, uint32_t colour, uint32_t outline, bool shortGlyph, int insetX = 1,
+                int insetY = 1)
 {
     Raster r(10 * w, h, kKeyBlue);
-    // Sheets read one pixel short keep their glyphs inside (w - 1) x (h - 1).
     const int gw = shortGlyph ? w - 1 : w;
     const int gh = shortGlyph ? h - 1 : h;
     for (int d = 0; d < 10; ++d)
-        r.SegmentDigit(d * w + 1, 1, gw - 2, gh - 2, d, colour, outline);
+        r.SegmentDigit(d * w + insetX, insetY, gw - 2 * insetX, gh - 2 * insetY, d, colour, outline);
     Save(r, name, true);
 }
 
 void DigitSheets()
 {
     DigitSheet("input_num.bmp", 20, 40, 0xFFE9A8, 0x3A2010, true);
-    DigitSheet("date_suji.bmp", 50, 70, 0xB0201C, 0xFFF0D0, false);
+    // Month and week are drawn 54 pixels apart, so their glyphs stay in the middle of the cell.
+    DigitSheet("date_suji.bmp", 50, 70, 0xB0201C, 0xFFF0D0, false, 10, 14);
     DigitSheet("floor_suji.bmp", 30, 58, 0xE8E0FF, 0x20184A, false);
     DigitSheet("damage_num.bmp", 50, 70, 0xFFD030, 0x901000, false);
     DigitSheet("status_num.bmp", 15, 30, 0x2A1E12, 0xF6EEDA, true);
@@ -418,14 +424,15 @@ void Boards()
 {
     Raster date(120, 120);
     Paper(date);
-    date.CentredText(0, 8, 120, 14, "MONTH", kBorder, 2);
-    date.CentredText(0, 62, 120, 14, "WEEK", kBorder, 2);
+    // The month's digit lands at x 10-60 of the calendar, the week's at x 20-70, 54 pixels lower.
+    date.Text(74, 28, "MONTH", kBorder, 1);
+    date.Text(78, 82, "WEEK", kBorder, 1);
     Save(date, "date.bmp");
 
     Raster floor(200, 175);
     Paper(floor);
     floor.CentredText(0, 14, 200, 20, "DUNGEON FLOOR", kBorder, 2);
-    floor.FillRect(36, 58, 98, 66, 0x20184A);
+    floor.FillRect(28, 50, 94, 62, 0x20184A);
     floor.Text(145, 100, "F", kInk, 3);
     Save(floor, "floor.bmp");
 

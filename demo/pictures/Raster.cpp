@@ -228,18 +228,11 @@ int Raster::Text(int x, int y, const std::string& text, uint32_t rgb, int scale)
 {
     int pen = x;
     for (char c : text) {
-        const bool lower = c >= 'a' && c <= 'z';
-        const Glyph* g = FindGlyph(lower ? char(c - 'a' + 'A') : c);
-        if (g) {
-            // Small capitals: the 7 rows squeezed into 5, aligned on the baseline.
-            const int rows = lower ? 5 : 7;
-            for (int r = 0; r < rows; ++r) {
-                const int src = lower ? (r * 7) / 5 + (r == 4 ? 1 : 0) : r;
+        if (const Glyph* g = FindGlyph(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c))
+            for (int r = 0; r < 7; ++r)
                 for (int col = 0; col < 5; ++col)
-                    if (g->rows[std::min(src, 6)][col] == '#')
-                        FillRect(pen + col * scale, y + (7 - rows + r) * scale, scale, scale, rgb);
-            }
-        }
+                    if (g->rows[r][col] == '#')
+                        FillRect(pen + col * scale, y + r * scale, scale, scale, rgb);
         pen += 6 * scale;
     }
     return pen - x;

@@ -32,8 +32,8 @@ public:
     // A raised button: gradient body, light top edge, dark bottom edge.
     void Button(int x, int y, int w, int h, uint32_t face, bool raised = true);
 
-    // Text in the built-in font, `scale` pixels per font pixel; lower case is drawn as small
-    // capitals. Returns the width drawn.
+    // Text in the built-in font (capitals only: lower case is drawn in capitals), `scale`
+    // pixels per font pixel. Returns the width drawn.
     int Text(int x, int y, const std::string& text, uint32_t rgb, int scale = 1);
     static int TextWidth(const std::string& text, int scale = 1);
     // Centred in the box, with a one-pixel shadow when shadow != kNoShadow.

@@ -191,13 +191,18 @@ void SceneScreen(CDisplay& display, PanelSet& p)
 void CommandScreen(CDisplay& display, PanelSet& p, GameState& state)
 {
     Background(display, "gyokuza.bmp", 200, 150, 90);
-    // Kingdom values, date and floor go onto the canvas with the general digit member.
+    // The kingdom board, calendar and floor go onto the canvas with the general digit member.
+    display.BlitKeyed(10, 30, Rect{0, 0, 199, 279}, 0, 19);
     const int kingdom[5] = {1000, 250, 37, 5, 0};
     for (int i = 0; i < 5; ++i)
-        DrawNumber(display, kingdom[i], 20, 360 + 44 * i, 20, 40, 5, 0, kInputDigitSlot);
-    DrawNumber(display, 3, 150, 380, 50, 70, 2, 0, kDateDigitSlot);
-    DrawNumber(display, 12, 150, 460, 30, 58, 3, 0, kFloorDigitSlot);
+        DrawNumber(display, kingdom[i], 102, 68 + 48 * i, 20, 40, 5, 0, kInputDigitSlot);
+    display.BlitKeyed(420, 10, Rect{0, 0, 119, 119}, 0, 17);
+    DrawNumber(display, 3, 380, 1, 50, 70, 2, 0, kDateDigitSlot);
+    DrawNumber(display, 2, 390, 55, 50, 70, 2, 0, kDateDigitSlot);
+    display.BlitKeyed(10, 400, Rect{0, 0, 199, 174}, 0, 18);
+    DrawNumber(display, 12, 40, 452, 30, 58, 3, 0, kFloorDigitSlot);
     CanvasToBack(display);
+    p.troopBoard.x = 220;
     for (int i = 0; i < 6; ++i)
         state.troopStock[i] = i * 37 + (i == 5 ? 9000 : 0);
     p.troopBoard.Draw();
@@ -206,9 +211,11 @@ void CommandScreen(CDisplay& display, PanelSet& p, GameState& state)
     p.commandMenus[3].y = 330;
     p.commandMenus[3].Draw();
     p.numberPanel.value = 120;
+    p.numberPanel.x = 400;
+    p.numberPanel.y = 440;
     p.numberPanel.Draw();
-    p.okCancelPanel.x = 250;
-    p.okCancelPanel.y = 300;
+    p.okCancelPanel.x = 230;
+    p.okCancelPanel.y = 380;
     p.okCancelPanel.Draw();
     Caption(display, "指令：兵力表、指令菜单、数字输入、确认窗口、国家数值");
 }
@@ -230,8 +237,8 @@ void BattleScreen(CDisplay& display, PanelSet& p)
     for (int i = 4; i < 10; ++i)
         commands.cellEnabled[i] = 0;
     commands.Draw();
-    p.battlePanels[12].x = 320;
-    p.battlePanels[12].y = 400;
+    p.battlePanels[12].x = 490;
+    p.battlePanels[12].y = 100;
     p.battlePanels[12].cellEnabled[3] = 0;
     p.battlePanels[12].Draw();
     p.enemyTargets.cellEnabled.fill(1);
@@ -299,6 +306,17 @@ void ShopScreen(CDisplay& display, PanelSet& p)
 
 CharacterRecord DemoHero()
 {
+    // Without the game's tables the window still shows a weapon and an accessory.
+    if (g_weapons.empty()) {
+        g_weapons.emplace_back();
+        g_weapons.back().SetName("Rapier");
+        g_weapons.back().attack = 3;
+    }
+    if (g_accessories.empty()) {
+        g_accessories.emplace_back();
+        g_accessories.back().SetName("Silver Ring");
+        g_accessories.back().defence = 2;
+    }
     CharacterRecord hero;
     if (const CharacterRecord* row = TableRow(g_characters, 0))
         hero.CopyFromTableRow(*row);
@@ -307,8 +325,8 @@ CharacterRecord DemoHero()
         hero.hp = 305;
         hero.mp = 42;
     }
-    hero.weapon = g_weapons.empty() ? 0 : 1;
-    hero.accessory = g_accessories.empty() ? 0 : 1;
+    hero.weapon = 1;
+    hero.accessory = 1;
     if (hero.troopType < 0)
         hero.troopType = 0;
     if (hero.troopCount <= 0)
