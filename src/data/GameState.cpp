@@ -50,12 +50,12 @@ void NewGame(GameState& state, int32_t& gameEnd)
         const CharacterRecord* row = TableRow(g_characters, i);
         if (!row)
             break;
-        state.characters[i].CopyFromTableRow(*row);
-    }
-    for (int i = 4; i < kGameCharacters; ++i) {
         CharacterRecord& c = state.characters[i];
-        for (int k = 0; k < kCharacterSkills; ++k)
-            c.skillEnabled[k] = c.skills[k] >= 0 ? 1 : 0;
+        c.CopyFromTableRow(*row);
+        if (i >= 4) {
+            for (int k = 0; k < kCharacterSkills; ++k)
+                c.skillEnabled[k] = c.skills[k] >= 0 ? 1 : 0;
+        }
     }
     for (int r = 0; r < 3; ++r) {
         state.characters[r].fieldPanel = 2 * r;

@@ -38,8 +38,8 @@ struct GameState {
 };
 
 // Starts a new game: state.Reset(), then characters 0 to 15 copied from the g_characters rows
-// that exist; characters 4 to 15 get skillEnabled from the signs of their skills (0 to 3 keep
-// the row's, so their skills start locked); battle command panels 0/1, 2/3, 4/5 for the rulers,
+// that exist (the others stay reset); copied characters 4 to 15 get skillEnabled from the signs
+// of their skills (0 to 3 keep the row's, so their skills start locked); battle command panels 0/1, 2/3, 4/5 for the rulers,
 // 6 to 10 for characters 3 to 7, 11 for 8 to 15; `gameEnd` = 0. The caller also sets the main
 // script's current line to 0, or uses the overload that does it.
 void NewGame(GameState& state, int32_t& gameEnd);

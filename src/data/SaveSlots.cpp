@@ -17,90 +17,41 @@
 
 namespace {
 
-// Visits every saved field in file order; the same walk writes and reads, so the two can
-// never disagree about the layout.
-template <class Visitor>
-void VisitCharacterBlock(CharacterRecord& c, Visitor& v)
-{
-    v.Reserved(); // once the record's dispatch pointer; meaningless in a file
-    v.Bytes(reinterpret_cast<uint8_t*>(c.name), sizeof c.name);
-    int32_t* const unitFields[] = {&c.hp,          &c.maxHp,     &c.mp,          &c.maxMp,    &c.attack,
-                                   &c.defence,     &c.magicDefence, &c.agility,  &c.magic,    &c.critical,
-                                   &c.command,     &c.curAttack, &c.curDefence,  &c.curMagicDefence,
-                                   &c.curAgility,  &c.initiative, &c.curMagic,   &c.curCritical,
-                                   &c.curCommand,  &c.sprite,    &c.gold,        &c.reserved, &c.exp,
-                                   &c.level,       &c.nextExp,   &c.weapon,      &c.accessory, &c.spare,
-                                   &c.troopType,   &c.troopCount, &c.actionPoints, &c.curActionPoints,
-                                   &c.inDungeon};
-    for (int32_t* field : unitFields)
-        v.Int(*field);
-    v.Ints(c.skills, kCharacterSkills);
-    v.Ints(c.skillEnabled, kCharacterSkills);
-    v.Ints(c.skillUses, kCharacterSkills);
-    v.Ints(c.buffTurns, kCharacterBuffs);
-    v.Ints(c.buffAmount, kCharacterBuffs);
-    v.Ints(c.buffKind, kCharacterBuffs);
-    v.Int(c.fieldPanel);
-    v.Int(c.dungeonPanel);
-    v.Int(c.tableIndex);
-    v.Reserved(); // once the skill table pointer; always g_charSkills
-}
-
-template <class Visitor>
-void VisitGameState(GameState& s, Visitor& v)
-{
-    for (CharacterRecord& c : s.characters)
-        VisitCharacterBlock(c, v);
-    v.Ints(s.troopStock, 6);
-    v.Ints(s.present4to7, 4);
-    v.Ints(s.present8to11, 4);
-    v.Ints(s.present0to3, 4);
-    v.Ints(s.itemOwned, 12);
-    v.Ints(s.weaponOwned, 39);
-    v.Ints(s.accessoryOwned, 39);
-    v.Int(s.scriptLine);
-    v.Ints(s.kingdomValues, 5);
-    v.Int(s.deepestFloor);
-    v.Int(s.floor);
-    v.Int(s.week);
-    v.Int(s.battleLost);
-    v.Ints(s.scriptFlags, 19);
-    v.Ints(s.guestPresent, 4);
-    v.Ints(s.facilityFlags, 8);
-    v.Ints(s.researchFlags, 18);
-}
-
 class ImageWriter {
 public:
     explicit ImageWriter(std::vector<uint8_t>& out) : m_out(out) {}
-    void Int(int32_t value)
-    {
-        uint32_t u = uint32_t(value);
-        for (int i = 0; i < 4; ++i)
-            m_out.push_back(uint8_t(u >> (8 * i)));
-    }
-    void Ints(const int32_t* values, int count)
+    void Character(int) {}
+    void Int(const char*, int32_t value) { Put(value); }
+    void Ints(const char*, const int32_t* values, int count)
     {
         for (int i = 0; i < count; ++i)
-            Int(values[i]);
+            Put(values[i]);
     }
-    void Reserved() { Int(0); }
+    void Reserved() { Put(0); }
     // Text is written up to its terminator and zero-padded.
-    void Bytes(const uint8_t* text, size_t size)
+    void Bytes(const char*, const char* text, size_t size)
     {
-        size_t length = strnlen(reinterpret_cast<const char*>(text), size);
+        size_t length = strnlen(text, size);
         m_out.insert(m_out.end(), text, text + length);
         m_out.insert(m_out.end(), size - length, 0);
     }
 
 private:
+    void Put(int32_t value)
+    {
+        uint32_t u = uint32_t(value);
+        for (int i = 0; i < 4; ++i)
+            m_out.push_back(uint8_t(u >> (8 * i)));
+    }
+
     std::vector<uint8_t>& m_out;
 };
 
 class ImageReader {
 public:
     explicit ImageReader(const uint8_t* in) : m_in(in) {}
-    void Int(int32_t& value)
+    void Character(int) {}
+    void Int(const char*, int32_t& value)
     {
         uint32_t u = 0;
         for (int i = 0; i < 4; ++i)
@@ -108,14 +59,14 @@ public:
         value = int32_t(u);
         m_pos += 4;
     }
-    void Ints(int32_t* values, int count)
+    void Ints(const char* name, int32_t* values, int count)
     {
         for (int i = 0; i < count; ++i)
-            Int(values[i]);
+            Int(name, values[i]);
     }
     void Reserved() { m_pos += 4; }
     // A name that fills its field without a terminator loses its last byte.
-    void Bytes(uint8_t* text, size_t size)
+    void Bytes(const char*, char* text, size_t size)
     {
         std::memcpy(text, m_in + m_pos, size);
         text[size - 1] = 0;
@@ -149,7 +100,7 @@ std::vector<uint8_t> EncodeSaveImage(const GameState& state)
     out.reserve(kSaveImageSize);
     ImageWriter writer(out);
     // The visitor walk takes the fields by reference; writing does not change them.
-    VisitGameState(const_cast<GameState&>(state), writer);
+    VisitSaveFields(const_cast<GameState&>(state), writer);
     return out;
 }
 
@@ -159,7 +110,7 @@ bool DecodeSaveImage(const uint8_t* bytes, size_t size, GameState& state)
         return false;
     GameState loaded = state;
     ImageReader reader(bytes);
-    VisitGameState(loaded, reader);
+    VisitSaveFields(loaded, reader);
     for (CharacterRecord& c : loaded.characters)
         c.skillTable = &g_charSkills;
     state = loaded;

@@ -12,6 +12,15 @@ constexpr size_t kSaveImageSize = 12764;
 constexpr size_t kCharacterBlockSize = 756;
 constexpr int kSaveSlots = 4;
 
+// Visits every saved field in file order with its name; the writer, the reader and the save
+// dump all walk this one list, so they cannot disagree about the layout. The visitor has
+//   Character(c)                      before the block of character c; c = -1 after the last
+//   Reserved()                        a word that is written 0 and ignored when read
+//   Bytes(name, char* text, size)     a zero-terminated, zero-padded text field
+//   Int(name, int32_t&), Ints(name, int32_t*, count)
+template <class Visitor>
+void VisitSaveFields(GameState& s, Visitor& v);
+
 std::vector<uint8_t> EncodeSaveImage(const GameState& state);
 // Fills `state` from an image; false (state unchanged) unless `size` is exactly
 // kSaveImageSize. Every character gets g_charSkills as its skill table.
@@ -38,3 +47,75 @@ bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut);
 // moves the engine to the stored line (clamped by the engine) on success.
 bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript);
 bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript);
+
+template <class Visitor>
+void VisitSaveFields(GameState& s, Visitor& v)
+{
+    for (int i = 0; i < kGameCharacters; ++i) {
+        CharacterRecord& c = s.characters[i];
+        v.Character(i);
+        v.Reserved(); // once the record's dispatch pointer; meaningless in a file
+        v.Bytes("name", c.name, sizeof c.name);
+        v.Int("hp", c.hp);
+        v.Int("maxHp", c.maxHp);
+        v.Int("mp", c.mp);
+        v.Int("maxMp", c.maxMp);
+        v.Int("attack", c.attack);
+        v.Int("defence", c.defence);
+        v.Int("magicDefence", c.magicDefence);
+        v.Int("agility", c.agility);
+        v.Int("magic", c.magic);
+        v.Int("critical", c.critical);
+        v.Int("command", c.command);
+        v.Int("curAttack", c.curAttack);
+        v.Int("curDefence", c.curDefence);
+        v.Int("curMagicDefence", c.curMagicDefence);
+        v.Int("curAgility", c.curAgility);
+        v.Int("initiative", c.initiative);
+        v.Int("curMagic", c.curMagic);
+        v.Int("curCritical", c.curCritical);
+        v.Int("curCommand", c.curCommand);
+        v.Int("sprite", c.sprite);
+        v.Int("gold", c.gold);
+        v.Int("reserved", c.reserved);
+        v.Int("exp", c.exp);
+        v.Int("level", c.level);
+        v.Int("nextExp", c.nextExp);
+        v.Int("weapon", c.weapon);
+        v.Int("accessory", c.accessory);
+        v.Int("spare", c.spare);
+        v.Int("troopType", c.troopType);
+        v.Int("troopCount", c.troopCount);
+        v.Int("actionPoints", c.actionPoints);
+        v.Int("curActionPoints", c.curActionPoints);
+        v.Int("inDungeon", c.inDungeon);
+        v.Ints("skills", c.skills, kCharacterSkills);
+        v.Ints("skillEnabled", c.skillEnabled, kCharacterSkills);
+        v.Ints("skillUses", c.skillUses, kCharacterSkills);
+        v.Ints("buffTurns", c.buffTurns, kCharacterBuffs);
+        v.Ints("buffAmount", c.buffAmount, kCharacterBuffs);
+        v.Ints("buffKind", c.buffKind, kCharacterBuffs);
+        v.Int("fieldPanel", c.fieldPanel);
+        v.Int("dungeonPanel", c.dungeonPanel);
+        v.Int("tableIndex", c.tableIndex);
+        v.Reserved(); // once the skill table pointer; always g_charSkills
+    }
+    v.Character(-1);
+    v.Ints("troopStock", s.troopStock, 6);
+    v.Ints("present4to7", s.present4to7, 4);
+    v.Ints("present8to11", s.present8to11, 4);
+    v.Ints("present0to3", s.present0to3, 4);
+    v.Ints("itemOwned", s.itemOwned, 12);
+    v.Ints("weaponOwned", s.weaponOwned, 39);
+    v.Ints("accessoryOwned", s.accessoryOwned, 39);
+    v.Int("scriptLine", s.scriptLine);
+    v.Ints("kingdomValues", s.kingdomValues, 5);
+    v.Int("deepestFloor", s.deepestFloor);
+    v.Int("floor", s.floor);
+    v.Int("week", s.week);
+    v.Int("battleLost", s.battleLost);
+    v.Ints("scriptFlags", s.scriptFlags, 19);
+    v.Ints("guestPresent", s.guestPresent, 4);
+    v.Ints("facilityFlags", s.facilityFlags, 8);
+    v.Ints("researchFlags", s.researchFlags, 18);
+}

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestGameFolder.h"
+#include "data/DataTables.h"
+#include "data/SaveSlots.h"
+
+namespace {
+
+// Gives every saved field its own value, so a field saved to the wrong place or lost shows.
+class DistinctFiller {
+public:
+    void Character(int c) { m_character = c; }
+    void Reserved() {}
+    void Bytes(const char*, char* text, size_t size)
+    {
+        std::string name = "Name" + std::to_string(m_character) + "\xC0\xD9";
+        std::memset(text, 0, size);
+        std::memcpy(text, name.data(), name.size());
+    }
+    void Int(const char*, int32_t& value) { value = m_next++ * 7919 - 1000000; }
+    void Ints(const char* name, int32_t* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Int(name, values[i]);
+    }
+
+private:
+    int m_character = 0;
+    int32_t m_next = 1;
+};
+
+// Every saved field as text, for comparing two states.
+class FieldCollector {
+public:
+    void Character(int c) { m_prefix = std::to_string(c) + "."; }
+    void Reserved() {}
+    void Bytes(const char* name, char* text, size_t size) { m_out += m_prefix + name + "=" + std::string(text, size) + ";"; }
+    void Int(const char* name, int32_t& value) { m_out += m_prefix + name + "=" + std::to_string(value) + ";"; }
+    void Ints(const char* name, int32_t* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Int(name, values[i]);
+    }
+    std::string m_out;
+
+private:
+    std::string m_prefix;
+};
+
+std::string AllFields(GameState state)
+{
+    FieldCollector collector;
+    VisitSaveFields(state, collector);
+    return collector.m_out;
+}
+
+GameState DistinctState()
+{
+    GameState state;
+    DistinctFiller filler;
+    VisitSaveFields(state, filler);
+    return state;
+}
+
+int32_t WordAt(const std::vector<uint8_t>& image, size_t offset)
+{
+    return int32_t(uint32_t(image[offset]) | uint32_t(image[offset + 1]) << 8 | uint32_t(image[offset + 2]) << 16 |
+                   uint32_t(image[offset + 3]) << 24);
+}
+
+TEST(SaveImage, FieldsSitAtTheirFileOffsets)
+{
+    // Character 1's block starts at 756; each case marks one field and finds it at its offset.
+    const size_t block = 756;
+    struct Case {
+        size_t offset;
+        std::function<void(GameState&)> mark;
+    } cases[] = {
+        {block + 44, [](GameState& s) { s.characters[1].hp = -123456; }},
+        {block + 56, [](GameState& s) { s.characters[1].maxMp = -123456; }},
+        {block + 84, [](GameState& s) { s.characters[1].command = -123456; }},
+        {block + 88, [](GameState& s) { s.characters[1].curAttack = -123456; }},
+        {block + 104, [](GameState& s) { s.characters[1].initiative = -123456; }},
+        {block + 116, [](GameState& s) { s.characters[1].curCommand = -123456; }},
+        {block + 120, [](GameState& s) { s.characters[1].sprite = -123456; }},
+        {block + 128, [](GameState& s) { s.characters[1].reserved = -123456; }},
+        {block + 132, [](GameState& s) { s.characters[1].exp = -123456; }},
+        {block + 160, [](GameState& s) { s.characters[1].troopCount = -123456; }},
+        {block + 172, [](GameState& s) { s.characters[1].inDungeon = -123456; }},
+        {block + 176 + 24, [](GameState& s) { s.characters[1].skills[6] = -123456; }},
+        {block + 204, [](GameState& s) { s.characters[1].skillEnabled[0] = -123456; }},
+        {block + 232 + 4, [](GameState& s) { s.characters[1].skillUses[1] = -123456; }},
+        {block + 260 + 156, [](GameState& s) { s.characters[1].buffTurns[39] = -123456; }},
+        {block + 420, [](GameState& s) { s.characters[1].buffAmount[0] = -123456; }},
+        {block + 580, [](GameState& s) { s.characters[1].buffKind[0] = -123456; }},
+        {block + 740, [](GameState& s) { s.characters[1].fieldPanel = -123456; }},
+        {block + 744, [](GameState& s) { s.characters[1].dungeonPanel = -123456; }},
+        {block + 748, [](GameState& s) { s.characters[1].tableIndex = -123456; }},
+        {15 * block + 748, [](GameState& s) { s.characters[15].tableIndex = -123456; }},
+        {12096 + 20, [](GameState& s) { s.troopStock[5] = -123456; }},
+        {12120, [](GameState& s) { s.present4to7[0] = -123456; }},
+        {12136, [](GameState& s) { s.present8to11[0] = -123456; }},
+        {12152 + 12, [](GameState& s) { s.present0to3[3] = -123456; }},
+        {12168 + 44, [](GameState& s) { s.itemOwned[11] = -123456; }},
+        {12216, [](GameState& s) { s.weaponOwned[0] = -123456; }},
+        {12372 + 152, [](GameState& s) { s.accessoryOwned[38] = -123456; }},
+        {12528, [](GameState& s) { s.scriptLine = -123456; }},
+        {12532, [](GameState& s) { s.kingdomValues[0] = -123456; }},
+        {12552, [](GameState& s) { s.deepestFloor = -123456; }},
+        {12556, [](GameState& s) { s.floor = -123456; }},
+        {12560, [](GameState& s) { s.week = -123456; }},
+        {12564, [](GameState& s) { s.battleLost = -123456; }},
+        {12568 + 72, [](GameState& s) { s.scriptFlags[18] = -123456; }},
+        {12644, [](GameState& s) { s.guestPresent[0] = -123456; }},
+        {12660 + 28, [](GameState& s) { s.facilityFlags[7] = -123456; }},
+        {12692 + 68, [](GameState& s) { s.researchFlags[17] = -123456; }},
+    };
+    for (const Case& c : cases) {
+        GameState state;
+        c.mark(state);
+        std::vector<uint8_t> image = EncodeSaveImage(state);
+        ASSERT_EQ(image.size(), kSaveImageSize);
+        EXPECT_EQ(WordAt(image, c.offset), -123456) << "offset " << c.offset;
+    }
+
+    GameState named;
+    named.characters[1].SetName("Arn");
+    named.characters[1].skillTable = &g_monsterSkills;
+    std::vector<uint8_t> image = EncodeSaveImage(named);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[block + 4]), 4), std::string("Arn\0", 4));
+    EXPECT_EQ(WordAt(image, block), 0);       // reserved words are written as 0
+    EXPECT_EQ(WordAt(image, block + 752), 0);
+}
+
+TEST(SaveImage, DecodingIgnoresReservedWordsAndRefusesOtherSizes)
+{
+    GameState original = DistinctState();
+    std::vector<uint8_t> image = EncodeSaveImage(original);
+    for (int c = 0; c < kGameCharacters; ++c) {
+        image[size_t(c) * 756] = 0x5A;
+        image[size_t(c) * 756 + 752] = 0x5A;
+    }
+    GameState loaded;
+    loaded.characters[4].skillTable = nullptr;
+    ASSERT_TRUE(DecodeSaveImage(image.data(), image.size(), loaded));
+    EXPECT_EQ(AllFields(loaded), AllFields(original));
+    for (const CharacterRecord& c : loaded.characters)
+        EXPECT_EQ(c.skillTable, &g_charSkills);
+
+    GameState untouched;
+    const std::string before = AllFields(untouched);
+    EXPECT_FALSE(DecodeSaveImage(image.data(), image.size() - 1, untouched));
+    image.push_back(0);
+    EXPECT_FALSE(DecodeSaveImage(image.data(), image.size(), untouched));
+    EXPECT_EQ(AllFields(untouched), before);
+}
+
+class SaveSlotTest : public ::testing::Test {
+protected:
+    std::filesystem::path SlotFile(int slot)
+    {
+        return folder.Root() / "SAVE" / ("CVSAVE" + std::to_string(slot) + ".DAT");
+    }
+    std::vector<std::string> SaveFolderEntries()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Root() / "SAVE"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TestGameFolder folder;
+};
+
+TEST_F(SaveSlotTest, RoundTripsEveryFieldAndCreatesTheSaveFolder)
+{
+    GameState saved = DistinctState();
+    ASSERT_TRUE(SaveGame(saved, 1, 41)); // no SAVE folder yet
+    EXPECT_EQ(saved.scriptLine, 40);
+    ASSERT_EQ(std::filesystem::file_size(SlotFile(1)), kSaveImageSize);
+    EXPECT_EQ(SaveFolderEntries(), std::vector<std::string>{"CVSAVE1.DAT"});
+
+    GameState loaded;
+    int32_t line = -1;
+    ASSERT_TRUE(LoadGame(loaded, 1, &line));
+    EXPECT_EQ(line, 40);
+    EXPECT_EQ(AllFields(loaded), AllFields(saved));
+}
+
+TEST_F(SaveSlotTest, RefusesMissingAndWrongSizeSlotsWithoutChangingTheState)
+{
+    GameState state = DistinctState();
+    const std::string before = AllFields(state);
+    int32_t line = 77;
+    EXPECT_FALSE(LoadGame(state, 0, &line)); // never written
+
+    std::string image(kSaveImageSize, '\0');
+    folder.Write("save/cvsave2.dat", image.substr(0, 12000)); // found whatever its case
+    EXPECT_FALSE(LoadGame(state, 2, &line));
+    folder.Write("save/cvsave2.dat", image + "x");
+    EXPECT_FALSE(LoadGame(state, 2, &line));
+    EXPECT_FALSE(LoadGame(state, 4, &line));
+    EXPECT_FALSE(SaveGame(state, -1, 10));
+    state.scriptLine = DistinctState().scriptLine; // SaveGame keeps the line even when it fails
+
+    EXPECT_EQ(AllFields(state), before);
+    EXPECT_EQ(line, 77);
+
+    folder.Write("save/cvsave2.dat", image);
+    EXPECT_TRUE(LoadGame(state, 2, &line));
+    EXPECT_EQ(line, 0);
+}
+
+TEST_F(SaveSlotTest, AFailedWriteLeavesThePreviousSlotIntact)
+{
+    GameState first = DistinctState();
+    ASSERT_TRUE(SaveGame(first, 0, 10));
+    const std::string previous = ReadWholeFile(SlotFile(0));
+
+    // The child saves another game with a file size limit far below one slot, as when the
+    // disk fills up half-way through the write.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        GameState second;
+        _exit(SaveGame(second, 0, 99) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should report failure";
+
+    EXPECT_EQ(ReadWholeFile(SlotFile(0)), previous);
+    EXPECT_EQ(SaveFolderEntries(), std::vector<std::string>{"CVSAVE0.DAT"}) << "temporary file left behind";
+    GameState loaded;
+    ASSERT_TRUE(LoadGame(loaded, 0, nullptr));
+    EXPECT_EQ(AllFields(loaded), AllFields(first));
+}
+
+TEST_F(SaveSlotTest, MainScriptPositionIsSavedAndRestored)
+{
+    std::string hundredLines = "#"; // plain text
+    for (int i = 0; i < 99; ++i)
+        hundredLines += "line\n";
+    hundredLines += "last";
+    CScriptEngine mainScript;
+    ASSERT_EQ(mainScript.LoadFromMemory(hundredLines), 1);
+    ASSERT_EQ(mainScript.GetLineCount(), 100);
+
+    GameState state;
+    mainScript.SetCurrentLine(31);
+    ASSERT_TRUE(SaveGame(state, 3, mainScript));
+    EXPECT_EQ(state.scriptLine, 30);
+
+    state.scriptLine = 250;
+    ASSERT_TRUE(SaveGame(state, 3, 251));
+    mainScript.SetCurrentLine(5);
+    GameState loaded;
+    ASSERT_TRUE(LoadGame(loaded, 3, mainScript));
+    EXPECT_EQ(loaded.scriptLine, 250);
+    EXPECT_EQ(mainScript.GetCurrentLine(), 99);
+
+    mainScript.SetCurrentLine(5);
+    EXPECT_FALSE(LoadGame(loaded, 2, mainScript));
+    EXPECT_EQ(mainScript.GetCurrentLine(), 5);
+}
+
+} // namespace
