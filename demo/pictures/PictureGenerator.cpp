@@ -420,6 +420,53 @@ void Backgrounds()
     Save(cave, "battle_dungeon.bmp");
 }
 
+// A few story backgrounds for the demo's scenes.
+void SceneBackgrounds()
+{
+    Raster forest = Scenery(0x6AA0D8, 0xD8ECF0, 0x3A6A30, 400);
+    for (int t = 0; t < 14; ++t) {
+        const int tx = t * 60 - 10 + (t % 3) * 7, base = 420 + (t % 2) * 30;
+        forest.FillRect(tx + 22, base - 30, 12, 40, 0x5A3A20);
+        forest.Triangle(tx - 10, base - 20, tx + 28, base - 170 - (t % 4) * 20, tx + 66, base - 20,
+                        Mix(0x1E5A28, 0x3A8A3A, t % 4, 4));
+    }
+    Save(forest, "forest.bmp");
+
+    Raster tower = Scenery(0x2A2050, 0xA06A8A, 0x3A3A2A, 460);
+    tower.FillRect(330, 90, 140, 370, 0x5A5060);
+    tower.Triangle(310, 90, 400, 10, 490, 90, 0x3A3040);
+    for (int w = 0; w < 4; ++w)
+        tower.FillRect(388, 130 + w * 80, 24, 36, 0xF0D060);
+    tower.FillRect(375, 400, 50, 60, 0x1A1010);
+    Save(tower, "tower.bmp");
+
+    Raster hall = Scenery(0x4A2A1A, 0x7A4A2A, 0x6A5040, 450);
+    for (int p = 0; p < 5; ++p) {
+        hall.FillRect(40 + p * 170, 40, 50, 410, 0xC8B8A0);
+        hall.FillRect(30 + p * 170, 30, 70, 20, 0xE0D0B8);
+    }
+    hall.FillRect(0, 450, 800, 12, 0xA02828);
+    hall.Triangle(300, 625, 400, 450, 500, 625, 0xA02828);
+    Save(hall, "hall.bmp");
+
+    Raster night = Scenery(0x050818, 0x1A2448, 0x101A18, 470);
+    uint32_t seed = 12345;  // a fixed sequence, so the picture is the same on every build
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % range);
+    };
+    for (int i = 0; i < 140; ++i)
+        night.FillRect(next(800), next(440), 1 + i % 2, 1 + i % 2, 0xFFFFF0);
+    night.Ellipse(640, 110, 46, 46, 0xFFF4C8);
+    night.Ellipse(662, 98, 40, 40, 0x0A1028);
+    Castle(night, 60, 470, 1, 0x20242E);
+    Save(night, "night.bmp");
+
+    Raster ending(800, 625);
+    ending.VerticalGradient(0, 0, 800, 625, 0x000000, 0x1A1030);
+    Save(ending, "staff.bmp");
+}
+
 void Boards()
 {
     Raster date(120, 120);
@@ -506,6 +553,7 @@ int main(int argc, char** argv)
     std::error_code ec;
     fs::create_directories(g_out, ec);
     Backgrounds();
+    SceneBackgrounds();
     Boards();
     DigitSheets();
     FrameSheet();
