@@ -49,15 +49,37 @@ SdlMusicDevice::~SdlMusicDevice()
 void SdlMusicDevice::Watch()
 {
     std::unique_lock<std::mutex> lock(m_wakeLock);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_finished || m_quit; });
+    while (!m_quit) {
+        if (m_hasDeadline)
+            m_wake.wait_until(lock, m_deadline);
+        else
+            m_wake.wait(lock);
         if (m_quit)
             return;
+        bool due = m_finished || (m_hasDeadline && std::chrono::steady_clock::now() >= m_deadline);
         m_finished = false;
+        if (!due)
+            continue;
+        m_hasDeadline = false;
         lock.unlock();
         Poll();
         lock.lock();
     }
+}
+
+uint32_t SdlMusicDevice::ElapsedMs() const
+{
+    auto elapsed = std::chrono::steady_clock::now() - m_playStart;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SdlMusicDevice::SetDeadline(bool playing, uint32_t msFromNow)
+{
+    std::lock_guard<std::mutex> guard(m_wakeLock);
+    m_hasDeadline = playing;
+    // Measured from the same start as ElapsedMs, so a wake-up at the deadline finds the play over.
+    m_deadline = m_playStart + std::chrono::milliseconds(msFromNow);
+    m_wake.notify_one();
 }
 
 uint32_t SdlMusicDevice::LoadFile(const std::string&, const std::filesystem::path& file)
@@ -103,20 +125,24 @@ bool SdlMusicDevice::StartPlay(uint32_t fromMs)
     if (fromMs > 0)
         Mix_SetMusicPosition(fromMs / 1000.0);
     m_playFrom = fromMs;
-    m_startedTicks = SDL_GetTicks();
+    m_playStart = std::chrono::steady_clock::now();
     m_started = true;
+    SetDeadline(true, m_lengthMs - std::min(fromMs, m_lengthMs));
     return true;
 }
 
 uint32_t SdlMusicDevice::StopPlay()
 {
-    uint32_t position = std::min(m_lengthMs, m_playFrom + (SDL_GetTicks() - m_startedTicks));
+    uint32_t position = std::min(m_lengthMs, m_playFrom + ElapsedMs());
     m_started = false;
+    SetDeadline(false, 0);
     Mix_HaltMusic();
     return position;
 }
 
 bool SdlMusicDevice::PlayHasEnded()
 {
-    return m_started && !Mix_PlayingMusic();
+    if (!m_started)
+        return false;
+    return m_playFrom + ElapsedMs() >= m_lengthMs || !Mix_PlayingMusic();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <string>
@@ -8,9 +9,11 @@
 #include "platform/headless/SequencerDevice.h"
 #include "platform/sdl/SdlMixer.h"
 
-// The sequencer on SDL_mixer's MIDI player (FluidSynth with the given SoundFont). The end of
-// a play is noticed by a small watcher thread woken by SDL_mixer's music-finished hook, which
-// then delivers the notification; the hook itself only signals.
+// The sequencer on SDL_mixer's MIDI player (FluidSynth with the given SoundFont). A play ends
+// when its file's last event is due, as a sequencer's does; the synthesizer would otherwise
+// report it only after the last notes have died away, seconds later, leaving a gap in every
+// loop. A small watcher thread wakes at that time (or at SDL_mixer's music-finished hook, which
+// only signals) and delivers the notification.
 class SdlMusicDevice final : public SequencerDevice {
 public:
     // Null when the mixer cannot open or the SoundFont cannot be read.
@@ -28,18 +31,22 @@ protected:
 private:
     explicit SdlMusicDevice(std::shared_ptr<SdlMixer> mixer);
     void Watch();
+    void SetDeadline(bool playing, uint32_t msFromNow);
+    uint32_t ElapsedMs() const;
 
     std::shared_ptr<SdlMixer> m_mixer;
     Mix_Music* m_music = nullptr;
     std::vector<uint8_t> m_bytes;
     uint32_t m_lengthMs = 0;
-    uint32_t m_startedTicks = 0;
+    std::chrono::steady_clock::time_point m_playStart;
     uint32_t m_playFrom = 0;
     bool m_started = false;
 
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
     bool m_finished = false;
+    bool m_hasDeadline = false;
+    std::chrono::steady_clock::time_point m_deadline;
     bool m_quit = false;
     std::thread m_watcher;
 };

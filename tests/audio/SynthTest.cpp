@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "AudioFixtures.h"
+#include "audio/AudioDevices.h"
+#include "audio/AudioOutMixer.h"
+#include "audio/GameAudio.h"
+#include "audio/WaveFile.h"
+#include "platform/headless/HeadlessMusicDevice.h"
+#include "platform/headless/HeadlessSoundPlayer.h"
+#include "platform/sdl/SdlMusicDevice.h"
+#include "platform/sdl/SdlSoundPlayer.h"
+
+using namespace audiotest;
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Root mean square of 16-bit samples between two byte offsets.
+double Rms(const std::vector<uint8_t>& pcm, size_t from, size_t to)
+{
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = from; i + 1 < to && i + 1 < pcm.size(); i += 2, ++n) {
+        double v = int16_t(pcm[i] | (pcm[i + 1] << 8));
+        sum += v * v;
+    }
+    return n ? std::sqrt(sum / double(n)) : 0;
+}
+
+class SynthTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        soundfont = FindSoundFont("");
+        if (soundfont.empty())
+            GTEST_SKIP() << "no SoundFont installed";
+        folder.Add("song.mid", MakeMidi(960));  // one second
+        folder.Add("hit.wav", MakeTone(250));
+    }
+    GameFolder folder;
+    std::string soundfont;
+};
+
+TEST_F(SynthTest, AudioOutRendersMusicAndEffectsOnTheVirtualClock)
+{
+    std::filesystem::path out = folder.Root() / "run.wav";
+    VirtualClock clock;
+    {
+        AudioOptions options;
+        options.audioOut = out.string();
+        AudioDevices devices = CreateAudioDevices(options, clock, true);
+        ASSERT_TRUE(devices.audioOut);
+        ASSERT_TRUE(devices.audioOut->HasSynth());
+        CGameAudio audio(*devices.music, *devices.sounds, clock);
+        audio.PlayMusic("MUSIC\\song.mid");
+        audio.RunMusicRequests();
+        clock.Advance(1500);
+        devices.music->Poll();
+        audio.StopMusicNow();
+        clock.Advance(500);  // silence
+        devices.music->Poll();
+        audio.PlaySoundFile("MUSIC\\hit.wav");
+    }
+    auto wave = ParseWave(ReadAll(out));
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->format.samplesPerSec, 44100u);
+    EXPECT_EQ(wave->format.channels, 2);
+    // 1.5 s of music, 0.5 s of nothing, 0.25 s of the effect, all by the virtual clock.
+    EXPECT_EQ(WaveDurationMs(wave->format, wave->data.size()), 2250u);
+    const size_t perMs = 44100 * 4 / 1000;
+    EXPECT_GT(Rms(wave->data, 100 * perMs, 900 * perMs), 200.0) << "the chord is not heard";
+    EXPECT_LT(Rms(wave->data, 1700 * perMs, 2000 * perMs), 20.0) << "music after the stop";
+    EXPECT_GT(Rms(wave->data, 2000 * perMs, 2250 * perMs), 1000.0) << "the effect is not heard";
+}
+
+// The real device: SDL_mixer's FluidSynth player into SDL's "disk" audio driver. This runs
+// in real time, so it keeps to one short chord.
+TEST_F(SynthTest, SdlMusicDevicePlaysThroughTheSynthesizer)
+{
+    std::filesystem::path out = folder.Root() / "disk.raw";
+    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = oldDriver ? oldDriver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.string().c_str(), 1);
+    {
+        auto device = SdlMusicDevice::Create(soundfont);
+        ASSERT_TRUE(device) << SDL_GetError();
+        std::atomic<int> ended{0};
+        device->SetNotifyHandler([&](int code) {
+            if (code == kNotifySuccessful)
+                ++ended;
+        });
+        ASSERT_EQ(device->SendString("open \"MUSIC\\song.mid\" type sequencer alias midi", nullptr, 0, true), 0u);
+        ASSERT_EQ(device->SendString("play midi from 0 notify", nullptr, 0, true), 0u);
+        SystemClock clock;
+        uint32_t start = clock.Milliseconds();
+        while (ended == 0 && clock.Milliseconds() - start < 5000)
+            clock.SleepMs(20);
+        EXPECT_EQ(ended, 1) << "the end of play was not reported";
+        device->SendString("close midi", nullptr, 0, false);
+    }
+    if (oldDriver)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    auto pcm = ReadAll(out);
+    ASSERT_GT(pcm.size(), 44100u * 4 / 2);
+    EXPECT_GT(Rms(pcm, 0, pcm.size()), 100.0);
+}
+
+TEST(SdlSoundPlayerTest, SelectionBufferRestartsOnItsOwnChannelAndSyncSoundWaits)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed; an explicit choice wins
+    SystemClock clock;
+    SdlSoundPlayer player(clock);
+    if (!player.HasDevice())
+        GTEST_SKIP() << "no SDL audio driver";
+    ASSERT_TRUE(player.Open());
+    auto wave = ParseWave(MakeTone(300));
+    ASSERT_TRUE(wave);
+    auto buffer = player.CreateBuffer(wave->format, wave->data);
+    ASSERT_TRUE(buffer);
+    buffer->SetCurrentPosition(0);
+    EXPECT_TRUE(buffer->Play());
+    buffer->SetCurrentPosition(0);
+    EXPECT_TRUE(buffer->Play());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the second play overlapped the first";
+
+    auto shortTone = ParseWave(MakeTone(120));
+    uint32_t before = clock.Milliseconds();
+    player.PlaySync("MUSIC\\t.wav", &shortTone->format, shortTone->data);
+    EXPECT_GE(clock.Milliseconds() - before, 100u) << "returned before the sound ended";
+    buffer.reset();
+    player.Close();
+}
+
+} // namespace
