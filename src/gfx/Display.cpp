@@ -3,6 +3,8 @@
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
+#include <optional>
+
 #include "platform/GameWindow.h"
 
 namespace {
@@ -16,12 +18,17 @@ SDL_Surface* NewSurface(int width, int height)
 
 bool InsideSurface(const SDL_Surface* surface, int x, int y, int w, int h)
 {
-    return x >= 0 && y >= 0 && w > 0 && h > 0 && w <= surface->w - x && h <= surface->h - y;
+    return x >= 0 && y >= 0 && w > 0 && h > 0 && int64_t(x) + w <= surface->w && int64_t(y) + h <= surface->h;
 }
 
-SDL_Rect ToSdlRect(const Rect& r)
+// Nothing for an empty or inverted rectangle, or one whose size does not fit an int.
+std::optional<SDL_Rect> ToSdlRect(const Rect& r)
 {
-    return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    const int64_t w = int64_t(r.right) - r.left;
+    const int64_t h = int64_t(r.bottom) - r.top;
+    if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX)
+        return std::nullopt;
+    return SDL_Rect{r.left, r.top, int(w), int(h)};
 }
 
 // A DirectDraw blit does not clip: a source or destination rectangle that is not wholly inside
@@ -29,14 +36,8 @@ SDL_Rect ToSdlRect(const Rect& r)
 // bypassed and the rectangles are checked here.
 bool BlitRectsValid(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, int x, int y)
 {
-    // Widths are computed in 64 bits so that huge coordinates cannot wrap into range.
-    const int64_t w = srcRect.w;
-    const int64_t h = srcRect.h;
-    if (w <= 0 || h <= 0)
-        return false;
-    if (!InsideSurface(src, srcRect.x, srcRect.y, srcRect.w, srcRect.h))
-        return false;
-    return x >= 0 && y >= 0 && int64_t(x) + w <= dst->w && int64_t(y) + h <= dst->h;
+    return InsideSurface(src, srcRect.x, srcRect.y, srcRect.w, srcRect.h) &&
+           InsideSurface(dst, x, y, srcRect.w, srcRect.h);
 }
 
 int OpaqueCopy(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, int x, int y)
@@ -201,31 +202,35 @@ int CDisplay::CopyToBackBuffer(int x, int y, Rect& rect, int slot)
         return kRefused;
     // The copied area is cut at the back buffer's right and bottom edges; the caller sees the
     // cut rectangle. Negative positions are not clipped and make the copy fail.
-    if (int64_t(x) + rect.Width() > m_width)
-        rect.right = rect.left + m_width - x;
-    if (int64_t(y) + rect.Height() > m_height)
-        rect.bottom = rect.top + m_height - y;
+    // 32-bit arithmetic as the game's, wrapping rather than overflowing on absurd rectangles.
+    if (int64_t(x) + (int64_t(rect.right) - rect.left) > m_width)
+        rect.right = static_cast<int32_t>(int64_t(rect.left) + m_width - x);
+    if (int64_t(y) + (int64_t(rect.bottom) - rect.top) > m_height)
+        rect.bottom = static_cast<int32_t>(int64_t(rect.top) + m_height - y);
     SDL_Surface* src = Slot(slot);
-    if (!src)
+    const std::optional<SDL_Rect> from = ToSdlRect(rect);
+    if (!src || !from)
         return kRefused;
-    return OpaqueCopy(src, ToSdlRect(rect), m_backBuffer, x, y);
+    return OpaqueCopy(src, *from, m_backBuffer, x, y);
 }
 
 int CDisplay::BlitKeyed(int x, int y, const Rect& rect, int destSlot, int srcSlot)
 {
     SDL_Surface* src = Slot(srcSlot);
     SDL_Surface* dst = Slot(destSlot);
-    if (!src || !dst)
+    const std::optional<SDL_Rect> from = ToSdlRect(rect);
+    if (!src || !dst || !from)
         return kRefused;
-    return KeyedBlit(src, ToSdlRect(rect), dst, x, y);
+    return KeyedBlit(src, *from, dst, x, y);
 }
 
 int CDisplay::BlitKeyedToBack(int x, int y, const Rect& rect, int srcSlot)
 {
     SDL_Surface* src = Slot(srcSlot);
-    if (!src || !m_backBuffer)
+    const std::optional<SDL_Rect> from = ToSdlRect(rect);
+    if (!src || !m_backBuffer || !from)
         return kRefused;
-    return KeyedBlit(src, ToSdlRect(rect), m_backBuffer, x, y);
+    return KeyedBlit(src, *from, m_backBuffer, x, y);
 }
 
 int CDisplay::FillSlot(int slot, uint32_t pixel)

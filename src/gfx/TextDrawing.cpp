@@ -20,6 +20,9 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 // Drawn lines kept for reuse; message windows redraw the same text on every frame.
 constexpr size_t kCacheBytes = 32u << 20;
+// A cell taller than this is no text of the game; its glyph pictures would be enormous.
+constexpr int kMaxCellHeight = 2048;
+constexpr int64_t kFar = 1 << 24;
 
 std::u32string DecodeCp936(std::string_view bytes)
 {
@@ -220,39 +223,40 @@ DrawnTextCache& Cache()
     return cache;
 }
 
-std::string CacheKey(std::string_view text, const Rect& rect, int size, ColorRef colour, bool bold, uint32_t format)
+std::string CacheKey(std::string_view text, int width, int height, int size, ColorRef colour, bool bold, uint32_t format)
 {
-    const int32_t fields[] = {rect.Width(), rect.Height(), size, int32_t(colour), bold ? 1 : 0, int32_t(format)};
+    const int32_t fields[] = {width, height, size, int32_t(colour), bold ? 1 : 0, int32_t(format)};
     std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
     key.append(text);
     return key;
 }
 
-DrawnText Draw(TextFont* font, std::string_view bytes, const Rect& rect, int size, ColorRef colour, uint32_t format)
+DrawnText Draw(TextFont* font, std::string_view bytes, int width, int height, int size, ColorRef colour,
+               uint32_t format)
 {
     const std::u32string text = DecodeCp936(bytes);
-    const std::vector<LineSpan> lines = LayOut(font, text, rect.Width(), format);
+    const std::vector<LineSpan> lines = LayOut(font, text, width, format);
     DrawnText drawn;
     int dy = 0;
     if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
-        dy = rect.Height() - size;
+        dy = height - size;
     else if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
-        dy = (rect.Height() - size) / 2;
+        dy = (height - size) / 2;
     for (const LineSpan& line : lines) {
         const std::string utf8 = Utf8Of(text, line.begin, line.end);
         SurfacePtr picture(RenderTextLine(font, utf8, RedOf(colour), GreenOf(colour), BlueOf(colour)));
         if (picture) {
             int dx = 0;
             if (format & DT_CENTER)
-                dx = (rect.Width() - picture->w) / 2;
+                dx = (width - picture->w) / 2;
             else if (format & DT_RIGHT)
-                dx = rect.Width() - picture->w;
+                dx = width - picture->w;
             drawn.bytes += size_t(picture->pitch) * picture->h;
             drawn.lines.push_back({std::move(picture), dx, dy});
         }
         dy += size;
         // Lines wholly below the rectangle would be clipped away.
-        if (!(format & DT_NOCLIP) && dy >= rect.Height())
+        if (!(format & DT_NOCLIP) && dy >= height)
             break;
     }
     return drawn;
@@ -264,14 +268,22 @@ int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, i
                    uint32_t format)
 {
     SDL_Surface* back = display.BackBuffer();
-    if (!back || size <= 0)
+    if (!back || size <= 0 || size > kMaxCellHeight)
         return -1;
     format |= DT_WORDBREAK | DT_NOPREFIX;
+    // Sizes beyond any screen are cut to one that still is, so that absurd rectangles cannot
+    // overflow the arithmetic below.
+    const int width = int(std::clamp<int64_t>(int64_t(rect.right) - rect.left, -kFar, kFar));
+    const int height = int(std::clamp<int64_t>(int64_t(rect.bottom) - rect.top, -kFar, kFar));
     SDL_Rect clip{0, 0, back->w, back->h};
     if (!(format & DT_NOCLIP)) {
-        const SDL_Rect inRect{rect.left, rect.top, rect.Width(), rect.Height()};
-        if (inRect.w <= 0 || inRect.h <= 0 || !SDL_IntersectRect(&clip, &inRect, &clip))
+        const int64_t left = std::max<int64_t>(rect.left, 0);
+        const int64_t top = std::max<int64_t>(rect.top, 0);
+        const int64_t right = std::min<int64_t>(int64_t(rect.left) + width, back->w);
+        const int64_t bottom = std::min<int64_t>(int64_t(rect.top) + height, back->h);
+        if (right <= left || bottom <= top)
             return 0;
+        clip = SDL_Rect{int(left), int(top), int(right - left), int(bottom - top)};
     }
     if (text.empty())
         return 0;
@@ -282,16 +294,20 @@ int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, i
     DrawnTextCache& cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
     cache.DropIfStale(TextFontGeneration());
-    const std::string key = CacheKey(text, rect, size, colour, bold, format);
+    const std::string key = CacheKey(text, width, height, size, colour, bold, format);
     const DrawnText* drawn = cache.Find(key);
     if (!drawn)
-        drawn = cache.Add(key, Draw(font, text, rect, size, colour, format));
+        drawn = cache.Add(key, Draw(font, text, width, height, size, colour, format));
 
     SDL_Rect oldClip;
     SDL_GetClipRect(back, &oldClip);
     SDL_SetClipRect(back, &clip);
     for (const DrawnLine& line : drawn->lines) {
-        SDL_Rect at{rect.left + line.dx, rect.top + line.dy, 0, 0};
+        const int64_t x = int64_t(rect.left) + line.dx;
+        const int64_t y = int64_t(rect.top) + line.dy;
+        if (x < -kFar || x > kFar || y < -kFar || y > kFar)
+            continue;
+        SDL_Rect at{int(x), int(y), 0, 0};
         SDL_BlitSurface(line.picture.get(), nullptr, back, &at);
     }
     SDL_SetClipRect(back, &oldClip);

@@ -146,6 +146,7 @@ TEST_F(DisplayTest, CopyToBackBufferCutsAtRightAndBottomEdges)
         {"negative x is not clipped", -10, 0, {0, 0, 20, 10}, {0, 0, 20, 10}, false},
         {"source larger than the slot", 0, 0, {0, 0, 300, 10}, {0, 0, 300, 10}, false},
         {"empty rectangle", 0, 0, {5, 5, 5, 9}, {5, 5, 5, 9}, false},
+        {"absurd rectangle", 0, 0, {INT32_MIN, 0, INT32_MAX, 10}, {INT32_MIN, 0, INT32_MIN + 800, 10}, false},
     };
     MakeSlot(2, 256, 256, kRed);
     for (const ClipCase& c : cases) {
@@ -178,6 +179,7 @@ TEST_F(DisplayTest, KeyedBlitsOutsideASurfaceAreRefused)
         {"negative source", 0, 0, {-1, 0, 9, 10}},
         {"inverted rectangle", 0, 0, {10, 0, 0, 10}},
         {"huge position", 0x7FFFFFF0, 0, {0, 0, 20, 10}},
+        {"absurd width", 0, 0, {INT32_MIN, 0, INT32_MAX, 10}},
     };
     MakeSlot(0, 100, 100, kGreen);
     MakeSlot(1, 20, 20, kRed);

@@ -174,6 +174,7 @@ TEST_F(TextDrawingTest, EmptyOrZeroSizedRequestsDrawNothing)
     Paper();
     EXPECT_NE(DrawTextOnBack(display, {10, 10, 400, 100}, "Hidden", 0, kWhite, true, 0), 0);
     EXPECT_TRUE(Ink().Empty());
+    EXPECT_TRUE(Draw("Hidden", {INT32_MAX - 5, INT32_MIN, INT32_MAX, INT32_MAX}).Empty());
     // Part of a line shows when the rectangle cuts through it.
     const InkBox cut = Draw("Hidden", {10, 10, 400, 20});
     EXPECT_FALSE(cut.Empty());
