@@ -74,6 +74,8 @@ AudioOutMixer::AudioOutMixer(const std::filesystem::path& out, const std::string
     m_settings = new_fluid_settings();
     fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
     fluid_settings_setint(m_settings, "synth.lock-memory", 0);
+    // The synthesizer's default gain leaves General MIDI pieces far below the effects.
+    fluid_settings_setnum(m_settings, "synth.gain", 0.6);
     m_synth = new_fluid_synth(m_settings);
     if (!m_synth || fluid_synth_sfload(m_synth, soundfont.c_str(), 1) == FLUID_FAILED) {
         std::fprintf(stderr, "corvan: cannot load the SoundFont \"%s\"; the audio output has no music\n",
