@@ -7,6 +7,7 @@
 #include "GfxTestSupport.h"
 #include "gfx/Display.h"
 #include "gfx/TextDrawing.h"
+#include "platform/sdl/FontCache.h"
 
 namespace {
 
@@ -212,6 +213,40 @@ TEST_F(TextDrawingTest, RepeatedDrawingLooksTheSame)
     DrawTextOnBack(display, rect, text, 26, 0x0A0A0A, false, DT_CENTER);
     EXPECT_NE(Snapshot(), first) << "regular weight";
     EXPECT_NE(Draw(text, rect, DT_CENTER, 20, 0x0A0A0A).Width(), Draw(text, rect, DT_CENTER, 26, 0x0A0A0A).Width());
+}
+
+TEST_F(TextDrawingTest, SingleLineIsNeverWrappedAndCanBeCentredVertically)
+{
+    const Rect rect{10, 100, 60, 200};
+    const InkBox top = Draw("Hi there friend", rect, DT_SINGLELINE);
+    EXPECT_LE(top.bottom, rect.top + 26);
+    EXPECT_EQ(top.right, 60) << "cut at the right edge, not wrapped";
+    const InkBox middle = Draw("Hi", rect, DT_SINGLELINE | DT_VCENTER);
+    EXPECT_NEAR((middle.top + middle.bottom) / 2.0, 150, 6);
+    const InkBox bottom = Draw("Hi", rect, DT_SINGLELINE | DT_BOTTOM);
+    EXPECT_LE(bottom.bottom, 200);
+    EXPECT_GT(bottom.top, 200 - 26);
+}
+
+// The --font option: the chosen file draws the text; a file that is no font gives way to the
+// usual face.
+TEST_F(TextDrawingTest, FontFileCanBeChosen)
+{
+    const Rect rect{20, 20, 400, 100};
+    const std::string text = "Font " + kZhong;
+    Draw(text, rect);
+    const std::vector<uint32_t> usual = Snapshot();
+    const std::string face = TextFontFile();
+    ASSERT_FALSE(face.empty());
+
+    SetTextFontFile(face);
+    EXPECT_FALSE(Draw(text, rect).Empty());
+    SetTextFontFile("/nonexistent/corvan-test.ttf");
+    Draw(text, rect);
+    EXPECT_EQ(Snapshot(), usual);
+    SetTextFontFile("");
+    Draw(text, rect);
+    EXPECT_EQ(Snapshot(), usual);
 }
 
 }  // namespace
