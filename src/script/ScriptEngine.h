@@ -89,7 +89,10 @@ public:
     void SetVariableTable(ScriptVarTable* table) { m_varTable = table; }
 
     // Part 2.2. Runs one step; *argCount receives the number of meaningful args.
+    // A step that passes more than the inline-line limit (kMaxInlineLines unless changed)
+    // without a host command returns End and writes one line naming script and line to stderr.
     ScriptCode Step(ScriptArgs& args, int* argCount);
+    void SetInlineLineLimit(int limit) { m_inlineLimit = limit; }  // for fuzzing and tests
 
     // Part 2.3 host operations.
     int SelectChoice(int k);  // k outside 1..14: returns 0, changes nothing
@@ -134,6 +137,7 @@ private:
     std::unordered_map<std::string, int> m_labels;
     bool m_complemented = false;
 
+    int m_inlineLimit = kMaxInlineLines;
     int m_current = 0;
     int m_returnLine = 0;
     int m_lastKind = 0;

@@ -1,0 +1,267 @@
+// corvan-tool sin: trace a script through CScriptEngine, decode and encode stored scripts.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "ToolRegistry.h"
+#include "script/ScriptEngine.h"
+
+namespace {
+
+const char kSinUsage[] =
+    "sin trace FILE [--label NAME] [--choose K]... [--set N=V]... [--max-steps N] [--vars]\n"
+    "  corvan-tool sin decode FILE [-o OUT]\n"
+    "  corvan-tool sin encode FILE [-o OUT]";
+
+void PrintSinUsage(FILE* out)
+{
+    std::fprintf(out, "usage: corvan-tool %s\n", kSinUsage);
+}
+
+int BadOption(const char* fmt, const char* what)
+{
+    std::fprintf(stderr, "corvan-tool sin: ");
+    std::fprintf(stderr, fmt, what);
+    std::fprintf(stderr, "\n");
+    PrintSinUsage(stderr);
+    return 2;
+}
+
+bool ParseInt(const char* text, int64_t lo, int64_t hi, int64_t& out)
+{
+    const char* end = text + std::strlen(text);
+    int64_t v = 0;
+    auto [ptr, ec] = std::from_chars(text, end, v);
+    if (ec != std::errc() || ptr != end || text == end || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+void PrintQuoted(const std::string& s)
+{
+    std::putchar('"');
+    for (unsigned char b : s) {
+        if (b == '"')
+            std::fputs("\\\"", stdout);
+        else if (b == '\\')
+            std::fputs("\\\\", stdout);
+        else if (b < 0x20 || b > 0x7E)
+            std::printf("\\x%02x", b);
+        else
+            std::putchar(b);
+    }
+    std::putchar('"');
+}
+
+int RunTrace(int argc, char** argv)
+{
+    const char* file = nullptr;
+    const char* label = nullptr;
+    std::vector<int> chooses;
+    std::vector<std::pair<int, int32_t>> sets;
+    int64_t maxSteps = 1000;
+    bool vars = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&](const char* opt) -> const char* {
+            if (i + 1 >= argc)
+                return nullptr;
+            (void)opt;
+            return argv[++i];
+        };
+        if (!std::strcmp(a, "--label")) {
+            if (!(label = value(a)))
+                return BadOption("option %s needs a value", a);
+        } else if (!std::strcmp(a, "--choose")) {
+            const char* v = value(a);
+            int64_t k;
+            if (!v)
+                return BadOption("option %s needs a value", a);
+            if (!ParseInt(v, INT32_MIN, INT32_MAX, k))
+                return BadOption("bad --choose value '%s'", v);
+            chooses.push_back(static_cast<int>(k));
+        } else if (!std::strcmp(a, "--set")) {
+            const char* v = value(a);
+            if (!v)
+                return BadOption("option %s needs a value", a);
+            const char* eq = std::strchr(v, '=');
+            int64_t n, x;
+            if (!eq || !ParseInt(std::string(v, eq).c_str(), 1, kScriptVarCount - 1, n) ||
+                !ParseInt(eq + 1, INT32_MIN, INT32_MAX, x))
+                return BadOption("bad --set value '%s' (want N=V, N from 1 to 1023)", v);
+            sets.emplace_back(static_cast<int>(n), static_cast<int32_t>(x));
+        } else if (!std::strcmp(a, "--max-steps")) {
+            const char* v = value(a);
+            if (!v)
+                return BadOption("option %s needs a value", a);
+            if (!ParseInt(v, 0, INT64_MAX, maxSteps))
+                return BadOption("bad --max-steps value '%s'", v);
+        } else if (!std::strcmp(a, "--vars")) {
+            vars = true;
+        } else if (a[0] == '-' && a[1] != '\0') {
+            return BadOption("unknown option '%s'", a);
+        } else if (file) {
+            return BadOption("unexpected argument '%s'", a);
+        } else {
+            file = a;
+        }
+    }
+    if (!file)
+        return BadOption("%s needs a FILE", "sin trace");
+
+    std::vector<int32_t> cells(kScriptVarCount, 0);
+    ScriptVarTable table{};
+    for (int n = 1; n < kScriptVarCount; ++n)
+        table[static_cast<size_t>(n)] = &cells[static_cast<size_t>(n)];
+    for (auto [n, v] : sets)
+        cells[static_cast<size_t>(n)] = v;
+
+    CScriptEngine engine;
+    if (engine.Load(file) < 0) {
+        std::fprintf(stderr, "corvan-tool sin: cannot open '%s'\n", file);
+        return 1;
+    }
+    engine.SetVariableTable(&table);
+    if (label)
+        engine.JumpToLabel(label);
+
+    ScriptArgs args;
+    size_t nextChoice = 0;
+    for (int64_t steps = 0;; ++steps) {
+        if (steps == maxSteps) {
+            std::printf("max-steps\n");
+            break;
+        }
+        int count = 0;
+        const int code = static_cast<int>(engine.Step(args, &count));
+        std::printf("%d %d @%d", code, count, engine.GetCurrentLine());
+        for (int i = 0; i < count && i < kScriptArgs; ++i) {
+            std::putchar(' ');
+            PrintQuoted(args[static_cast<size_t>(i)]);
+        }
+        if (code == 7)
+            std::printf(" layer=%d,%d", engine.GetLayerX(), engine.GetLayerY());
+        if (code == 25)
+            std::printf(" enemies=%d,%d,%d,%d", engine.GetEnemySlot(0), engine.GetEnemySlot(1),
+                        engine.GetEnemySlot(2), engine.GetEnemySlot(3));
+        std::putchar('\n');
+        if (code == 8)
+            break;
+        if ((code == 6 || code == 26) && nextChoice < chooses.size()) {
+            const int k = chooses[nextChoice++];
+            const int r = engine.SelectChoice(k);
+            std::printf("select %d %d @%d\n", k, r, engine.GetCurrentLine());
+        }
+    }
+    if (vars)
+        for (int n = 1; n < kScriptVarCount; ++n)
+            if (cells[static_cast<size_t>(n)] != 0)
+                std::printf("var %d %d\n", n, cells[static_cast<size_t>(n)]);
+    std::fflush(stdout);
+    return 0;
+}
+
+// decode: complemented -> plain; encode: plain -> complemented. Both invert every byte,
+// so encode(decode(x)) == x and decode(encode(y)) == y byte for byte.
+int RunConvert(int argc, char** argv, bool decode)
+{
+    const char* file = nullptr;
+    const char* out = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!std::strcmp(a, "-o")) {
+            if (i + 1 >= argc)
+                return BadOption("option %s needs a value", a);
+            out = argv[++i];
+        } else if (a[0] == '-' && a[1] != '\0') {
+            return BadOption("unknown option '%s'", a);
+        } else if (file) {
+            return BadOption("unexpected argument '%s'", a);
+        } else {
+            file = a;
+        }
+    }
+    if (!file)
+        return BadOption("%s needs a FILE", decode ? "sin decode" : "sin encode");
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "corvan-tool sin: cannot open '%s'\n", file);
+        return 1;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    if (!bytes.empty()) {
+        const unsigned char first = static_cast<unsigned char>(bytes[0]);
+        if (decode && first == '#') {
+            std::fprintf(stderr, "corvan-tool sin: '%s' is already plain (it begins with \"#\")\n", file);
+            return 1;
+        }
+        if (!decode && first == static_cast<unsigned char>(~'#')) {
+            std::fprintf(stderr,
+                         "corvan-tool sin: '%s' begins with byte 0xdc; encoded it would begin with \"#\" "
+                         "and read as plain (is it already encoded?)\n",
+                         file);
+            return 1;
+        }
+    }
+    for (char& c : bytes)
+        c = static_cast<char>(~static_cast<unsigned char>(c));
+    if (decode && !bytes.empty() && bytes[0] != '#')
+        std::fprintf(stderr,
+                     "corvan-tool sin: note: the decoded file begins with byte 0x%02x, not \"#\"; the game "
+                     "reads it only after encoding it again\n",
+                     static_cast<unsigned char>(bytes[0]));
+
+    if (out && std::strcmp(out, "-") != 0) {
+        std::error_code ec;
+        if (std::filesystem::exists(out, ec) && std::filesystem::equivalent(file, out, ec)) {
+            std::fprintf(stderr, "corvan-tool sin: refusing to overwrite the input '%s'\n", file);
+            return 1;
+        }
+        std::ofstream o(out, std::ios::binary | std::ios::trunc);
+        if (!o || !o.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !o.flush()) {
+            std::fprintf(stderr, "corvan-tool sin: cannot write '%s'\n", out);
+            return 1;
+        }
+    } else {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "corvan-tool sin: cannot write the output\n");
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int RunSinTool(int argc, char** argv)
+{
+    if (argc < 2) {
+        PrintSinUsage(stderr);
+        return 2;
+    }
+    const char* sub = argv[1];
+    if (!std::strcmp(sub, "--help") || !std::strcmp(sub, "-h")) {
+        PrintSinUsage(stdout);
+        return 0;
+    }
+    if (!std::strcmp(sub, "trace"))
+        return RunTrace(argc - 1, argv + 1);
+    if (!std::strcmp(sub, "decode"))
+        return RunConvert(argc - 1, argv + 1, true);
+    if (!std::strcmp(sub, "encode"))
+        return RunConvert(argc - 1, argv + 1, false);
+    return BadOption("unknown subcommand '%s'", sub);
+}
+
+const ToolRegistration kSinRegistration{"sin", kSinUsage, &RunSinTool};
+
+}  // namespace
