@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/FileLookup.h"
@@ -139,7 +140,8 @@ void SurfaceDeleter::operator()(SDL_Surface* surface) const
 std::optional<DibImage> ReadDibFile(std::string_view gamePath)
 {
     const std::string path = ResolveGameFile(gamePath);
-    if (path.empty())
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return std::nullopt;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw)

@@ -271,6 +271,8 @@ int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, i
     if (!back || size <= 0 || size > kMaxCellHeight)
         return -1;
     format |= DT_WORDBREAK | DT_NOPREFIX;
+    // The game passed C strings: the text ends at the first NUL.
+    text = text.substr(0, text.find('\0'));
     // Sizes beyond any screen are cut to one that still is, so that absurd rectangles cannot
     // overflow the arithmetic below.
     const int width = int(std::clamp<int64_t>(int64_t(rect.right) - rect.left, -kFar, kFar));

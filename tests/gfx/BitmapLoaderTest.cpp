@@ -145,6 +145,7 @@ TEST_F(BitmapLoaderTest, MissingFileLeavesTheSlotSilently)
     SDL_Surface* before = Preload(2);
     EXPECT_FALSE(display.LoadBitmap(2, "BMP\\nothere.bmp"));
     EXPECT_FALSE(display.LoadBitmap(2, "BMP\\..\\..\\etc\\passwd"));
+    EXPECT_FALSE(display.LoadBitmap(2, "BMP"));
     EXPECT_EQ(display.Slot(2), before);
     EXPECT_EQ(display.Header(2).width, 3);
     EXPECT_TRUE(messages.empty());

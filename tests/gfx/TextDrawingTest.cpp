@@ -188,6 +188,8 @@ TEST_F(TextDrawingTest, InvalidBytesStillDrawTheRest)
     const InkBox ink = Draw("A\xFF" "B\x81", {0, 0, 800, 100});
     const InkBox a = Draw("A", {0, 0, 800, 100});
     EXPECT_GT(ink.Width(), a.Width());
+    // The text ends at a NUL byte, as the game's C strings did.
+    EXPECT_EQ(Draw(std::string("A\0WWW", 5), {0, 0, 800, 100}).Width(), a.Width());
 }
 
 // Repeated drawing comes from the caches; it must look exactly like the first time, and a
