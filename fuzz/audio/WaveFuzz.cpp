@@ -1,0 +1,18 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "audio/WaveFile.h"
+
+// Any bytes: the reader refuses or returns samples that lie inside the input, in a format the
+// mixer can play.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    auto wave = ParseWave(std::span<const uint8_t>(data, size));
+    if (wave) {
+        if (!IsPlayableWaveFormat(wave->format) || wave->data.empty() || wave->data.size() > size ||
+            wave->data.size() % wave->format.blockAlign != 0)
+            std::abort();
+    }
+    return 0;
+}
