@@ -54,7 +54,12 @@ public:
     // found through GameFiles(); a missing file leaves the slot untouched.
     bool LoadBitmap(int slot, const std::string& path);
 
-    int CopyToBackBuffer(int x, int y, Rect& rect, int slot);  // clips rect in place
+    // An opaque copy; the rectangle is cut in place where the copy would pass the back buffer's
+    // right or bottom edge. Nothing else is clipped.
+    int CopyToBackBuffer(int x, int y, Rect& rect, int slot);
+    // Pixels of the source's key colour are skipped. No clipping: a rectangle not wholly inside
+    // the source, or a destination area not wholly inside the destination, is refused and
+    // nothing is drawn.
     int BlitKeyed(int x, int y, const Rect& rect, int destSlot, int srcSlot);
     int BlitKeyedToBack(int x, int y, const Rect& rect, int srcSlot);
     int FillSlot(int slot, uint32_t pixel);
