@@ -37,7 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::filesystem::path slot = ScratchFolder() / "SAVE" / "CVSAVE0.DAT";
     std::ofstream(slot, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                    std::streamsize(size));
-    GameFiles().Invalidate();
+    // The folder listing only needs refreshing once the slot file first exists.
+    static bool listed = [] {
+        GameFiles().Invalidate();
+        return true;
+    }();
+    (void)listed;
 
     GameState state;
     int32_t line = 0;
