@@ -76,6 +76,8 @@ AudioOutMixer::AudioOutMixer(const std::filesystem::path& out, const std::string
     fluid_settings_setint(m_settings, "synth.lock-memory", 0);
     // The synthesizer's default gain leaves General MIDI pieces far below the effects.
     fluid_settings_setnum(m_settings, "synth.gain", 0.6);
+    // Rendering offline gains nothing from worker threads, and keeps the run deterministic.
+    fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
     m_synth = new_fluid_synth(m_settings);
     if (!m_synth || fluid_synth_sfload(m_synth, soundfont.c_str(), 1) == FLUID_FAILED) {
         std::fprintf(stderr, "corvan: cannot load the SoundFont \"%s\"; the audio output has no music\n",
