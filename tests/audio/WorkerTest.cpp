@@ -16,7 +16,11 @@ namespace {
 class ClockedHost : public AudioWorkerHost {
 public:
     ClockedHost(GameClock& clock, uint32_t runMs) : m_clock(clock), m_end(clock.Milliseconds() + runMs) {}
-    bool IsClosing() override { return static_cast<int32_t>(m_clock.Milliseconds() - m_end) >= 0; }
+    // The pass limit turns a loop that never lets the clock move into a failure, not a hang.
+    bool IsClosing() override
+    {
+        return static_cast<int32_t>(m_clock.Milliseconds() - m_end) >= 0 || tickTimes.size() >= 100000;
+    }
     void WorkerTick() override
     {
         tickTimes.push_back(m_clock.Milliseconds());
