@@ -70,11 +70,23 @@ int32_t ScriptAtoi(std::string_view text);
 
 class CScriptEngine {
 public:
-    // Open points decided in issue 3.
-    static constexpr int kMaxInlineLines = 1000000;  // a step passing more ends with End
-    static constexpr int kMaxChoices = 14;            // choice lines beyond 14 are consumed, ignored
-    static constexpr size_t kMaxExpandBytes = 10000;  // ExpandVariables stops growing text beyond this
-    static constexpr int kMaxExpandReplacements = 1000;  // ... or after this many replacements
+    // Open points of Parts 2.2 to 2.4, decided in issue 3:
+    // - numbered references above 1023, or to a null table entry, read 0 and drop writes;
+    // - "#$" division by zero leaves the target unchanged (INT_MIN / -1 wraps to INT_MIN);
+    // - a step that passes more than kMaxInlineLines inline lines without a host command
+    //   returns End (count 0, current line = the next line to run) and writes one line
+    //   naming the script and that line to stderr;
+    // - ExpandVariables makes at most kMaxExpandReplacements replacements and makes none that
+    //   would leave the text longer than max(kMaxExpandBytes, its length on entry); at the
+    //   bound it stops and leaves the remaining references as written;
+    // - choices with more than 14 lines consume every line but fill only args[1..14] and
+    //   targets 1..14 (count 15); field lists fill at most args[0..49] (count stays 5/4/2);
+    // - SelectChoice outside 1..14 returns 0 and changes nothing.
+    // Every returned code, including End past the last line, is recorded as the last kind.
+    static constexpr int kMaxInlineLines = 1000000;
+    static constexpr int kMaxChoices = 14;
+    static constexpr size_t kMaxExpandBytes = 10000;
+    static constexpr int kMaxExpandReplacements = 1000;
 
     CScriptEngine() = default;
 
