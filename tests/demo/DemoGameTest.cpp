@@ -208,9 +208,15 @@ TEST_F(DemoGame, ScriptsKeepTheirLinesAndNameOnlyLabelsThatExist)
 
 TEST_F(DemoGame, StoryTakesEitherBranchThroughTheWeekToTheStaffRoll)
 {
-    for (int choice : {1, 2}) {
-        SCOPED_TRACE(choice);
+    struct Case {
+        int choice;
+        bool lost;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{1, true}}) {
+        const int choice = c.choice;
+        SCOPED_TRACE(testing::Message() << "choice " << choice << (c.lost ? ", battle lost" : ""));
         Script s("main.sin");
+        s.cells[113] = c.lost;  // what the battle leaves for the script to read
         const std::vector<Step> steps = RunScene(s.engine, choice);
         ExpectShownWell(steps, "main.sin");
         const std::vector<int> codes = Codes(steps);
@@ -227,6 +233,8 @@ TEST_F(DemoGame, StoryTakesEitherBranchThroughTheWeekToTheStaffRoll)
         EXPECT_EQ(fight < week, choice == 1);
         EXPECT_EQ(s.cells[133] != 0, choice == 2);
         EXPECT_LT(IndexOf(codes, ScriptCode::FInit), fight);
+        EXPECT_EQ(s.cells[114] != 0, !c.lost) << "the bell's clapper";
+        EXPECT_EQ(s.cells[113], 0);
         EXPECT_LT(week, roll);
         EXPECT_EQ(roll + 2, codes.size());  // the roll, then "#END" back to the title
     }
