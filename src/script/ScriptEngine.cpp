@@ -1,6 +1,7 @@
 #include "ScriptEngine.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -126,6 +127,9 @@ const std::string kEmpty;
 
 int CScriptEngine::Load(const std::string& path)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return -1;  // opens on POSIX but cannot be read as a file
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in)
         return -1;

@@ -72,6 +72,7 @@ TEST(ScriptLoad, MissingFileLeavesEngineUnchanged)
     LoadPlain(e, "a\nb\n#LABEL L\nc");
     e.JumpToLabel("L");
     EXPECT_EQ(e.Load("/nonexistent/dir/none.sin"), -1);
+    EXPECT_EQ(e.Load(std::filesystem::temp_directory_path().string()), -1);
     EXPECT_EQ(e.GetLineCount(), 4);
     EXPECT_EQ(e.GetCurrentLine(), 3);
     EXPECT_EQ(e.FindLabel("L"), 2);

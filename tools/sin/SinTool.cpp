@@ -192,8 +192,9 @@ int RunConvert(int argc, char** argv, bool decode)
     if (!file)
         return BadOption("%s needs a FILE", decode ? "sin decode" : "sin encode");
 
+    std::error_code dirEc;
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(file, dirEc)) {
         std::fprintf(stderr, "corvan-tool sin: cannot open '%s'\n", file);
         return 1;
     }
