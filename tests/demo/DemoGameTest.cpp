@@ -173,7 +173,8 @@ TEST_F(DemoGame, ScriptsKeepTheirLinesAndNameOnlyLabelsThatExist)
         EXPECT_EQ(e.IsComplemented(), std::strcmp(file, "battle.sin") == 0);
         // A line whose last character the double-byte rule misreads would swallow its line end.
         const std::string bytes = ReadBytes(kDemo / "SIN" / file);
-        EXPECT_EQ(e.GetLineCount(), int(std::count(bytes.begin(), bytes.end(), e.IsComplemented() ? char(~'\n') : '\n')) + 1);
+        const char lineEnd = e.IsComplemented() ? char(~'\n') : '\n';
+        EXPECT_EQ(e.GetLineCount(), int(std::count(bytes.begin(), bytes.end(), lineEnd)) + 1);
 
         auto expectLabel = [&](const std::string& name, int line) {
             EXPECT_NE(e.FindLabel(name), 0) << "line " << line << " names a missing label '" << name << "'";
