@@ -7,7 +7,7 @@
 #include <limits>
 
 // ---------------------------------------------------------------------------
-// Helpers (Part 2.1, Part 2.4)
+// Helpers
 
 namespace {
 
@@ -123,7 +123,7 @@ const std::string kEmpty;
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Loading (Part 2.1)
+// Loading
 
 int CScriptEngine::Load(const std::string& path)
 {
@@ -234,7 +234,7 @@ const std::string& CScriptEngine::GetStringVar(const std::string& name) const
 }
 
 // ---------------------------------------------------------------------------
-// Variables and expressions (Part 2.4)
+// Variables and expressions
 
 int32_t* CScriptEngine::IntVarRef(const std::string& name)
 {
@@ -379,7 +379,7 @@ void CScriptEngine::ExpandVariables(std::string& text)
 }
 
 // ---------------------------------------------------------------------------
-// Host commands (Part 2.3)
+// Host commands
 
 void CScriptEngine::RunFields(const std::string& line, int n, const char* def, ScriptArgs& args,
                               int* argCount)
@@ -488,7 +488,7 @@ int CScriptEngine::SetCurrentLine(int line)
 }
 
 // ---------------------------------------------------------------------------
-// Condition (Part 2.2)
+// Condition
 
 int CScriptEngine::EvalIf(const std::string& line)
 {
@@ -529,7 +529,7 @@ int CScriptEngine::EvalIf(const std::string& line)
 }
 
 // ---------------------------------------------------------------------------
-// Step (Part 2.2)
+// Step
 
 ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
 {

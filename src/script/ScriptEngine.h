@@ -1,5 +1,5 @@
 #pragma once
-// CScriptEngine — interpreter of one scene script (spec Parts 2.1 to 2.4).
+// CScriptEngine — interpreter of one scene script.
 //
 // Library corvan_script: no SDL, no platform code. The engine reads a file by a real
 // filesystem path (Load) or takes the file's bytes (LoadFromMemory), and takes the table
@@ -13,17 +13,17 @@
 #include <unordered_map>
 #include <vector>
 
-// Size of the argument array a host passes to Step (Part 2.2).
+// Size of the argument array a host passes to Step.
 inline constexpr int kScriptArgs = 50;
 using ScriptArgs = std::array<std::string, kScriptArgs>;
 
-// The table of numbered script variables (Part 2.4): 1024 pointers to 32-bit integers,
+// The table of numbered script variables: 1024 pointers to 32-bit integers,
 // owned by the host and shared by all engines; index 0 and any null entry designate no cell.
 // The engine keeps a pointer to the whole table: SetVariableTable(&table).
 inline constexpr int kScriptVarCount = 1024;
 using ScriptVarTable = std::array<int32_t*, kScriptVarCount>;
 
-// The result of Step (Part 2.3). 0, 2 and 10 are never returned.
+// The result of Step. 0, 2 and 10 are never returned.
 enum class ScriptCode : int {
     Continue = 1,
     Sound = 3,
@@ -51,7 +51,7 @@ enum class ScriptCode : int {
     YnSel = 26,
 };
 
-// Double-byte rule of Part 2.1: a lead byte is 0x81-0x9F or 0xE0-0xFC.
+// The engine's one double-byte rule, whatever the text's code page: a lead byte is 0x81-0x9F or 0xE0-0xFC.
 constexpr bool IsLeadByte(unsigned char b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -70,7 +70,7 @@ int32_t ScriptAtoi(std::string_view text);
 
 class CScriptEngine {
 public:
-    // Open points of Parts 2.2 to 2.4, decided in issue 3:
+    // Limits that keep bad scripts from hanging or exhausting the game:
     // - numbered references above 1023, or to a null table entry, read 0 and drop writes;
     // - "#$" division by zero leaves the target unchanged (INT_MIN / -1 wraps to INT_MIN);
     // - a step that passes more than kMaxInlineLines inline lines without a host command
@@ -90,23 +90,23 @@ public:
 
     CScriptEngine() = default;
 
-    // Part 2.1. Reads the file at `path` (no newline translation). Returns 1 on success,
+    // Reads the file at `path` (no newline translation). Returns 1 on success,
     // -1 when the file cannot be opened (the engine is then unchanged).
     int Load(const std::string& path);
     // The same from the file's bytes; `name` only names the script in the loop-guard message.
     int LoadFromMemory(std::string_view bytes, const std::string& name = "<memory>");
 
-    // Part 2.4. Keeps the pointer; the host keeps the table alive as long as the engine.
+    // Keeps the pointer; the host keeps the table alive as long as the engine.
     // nullptr (the default) makes every numbered variable a dead slot (reads 0, drops writes).
     void SetVariableTable(ScriptVarTable* table) { m_varTable = table; }
 
-    // Part 2.2. Runs one step; *argCount receives the number of meaningful args.
+    // Runs one step; *argCount receives the number of meaningful args.
     // A step that passes more than the inline-line limit (kMaxInlineLines unless changed)
     // without a host command returns End and writes one line naming script and line to stderr.
     ScriptCode Step(ScriptArgs& args, int* argCount);
     void SetInlineLineLimit(int limit) { m_inlineLimit = limit; }  // for fuzzing and tests
 
-    // Part 2.3 host operations.
+    // Host operations.
     int SelectChoice(int k);  // k outside 1..14: returns 0, changes nothing
     int GetLayerX() const;
     int GetLayerY() const;
@@ -115,7 +115,7 @@ public:
     int SetCurrentLine(int line);
     int GetCurrentLine() const { return m_current; }
 
-    // Helpers of Part 2.4 (public so that tests can reach them).
+    // Variable helpers (public so that tests can reach them).
     // The cell that an integer variable name designates; nullptr for a numbered reference
     // above 1023 or to a slot that designates no cell (reads as 0, writes are dropped).
     int32_t* IntVarRef(const std::string& name);

@@ -1,5 +1,5 @@
-// Part 2.2: the step procedure, the 36 line rules and their order, control flow, #IF,
-// and the loop guard (issue 3).
+// The step procedure, the 36 line rules and their order, control flow, #IF,
+// and the loop guard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,7 +207,7 @@ TEST(ScriptFlow, LongCommentBlockPassesIteratively)
     EXPECT_EQ(StepLine(e), "9 1 @200001 \"done\"");
 }
 
-// Open point (issue 3): a step that passes more than one million inline lines without a
+// A step that passes more than one million inline lines without a
 // host command ends with code 8 and one line on stderr.
 TEST(ScriptFlow, LoopGuardEndsAnEndlessLoop)
 {

@@ -1,4 +1,4 @@
-// Part 2.3: argument filling of every host command, choices, fields, speech, and the host
+// Argument filling of every host command, choices, fields, speech, and the host
 // operations SelectChoice, GetLayerX/Y, GetEnemySlot, JumpToLabel, SetCurrentLine.
 #include <gtest/gtest.h>
 
@@ -141,7 +141,7 @@ TEST(ScriptHost, ChoiceTargetsKeepOldValuesBeyondN)
     EXPECT_EQ(e.GetCurrentLine(), 7);
 }
 
-// Open points (issue 3): more than 14 choice lines are consumed and ignored;
+// More than 14 choice lines are consumed and ignored;
 // SelectChoice outside 1..14 returns 0 and changes nothing.
 TEST(ScriptHost, ChoiceWithMoreThan14Lines)
 {
@@ -177,7 +177,7 @@ TEST(ScriptHost, HugeChoiceCountEndsScript)
     EXPECT_EQ(StepLine(e), "8 0 @2147483647");
 }
 
-// Open point (issue 3): a field list with more than 50 fields ignores the excess.
+// A field list with more than 50 fields ignores the excess.
 TEST(ScriptHost, FieldListWithMoreThan50Fields)
 {
     std::string line = "#LAY f";

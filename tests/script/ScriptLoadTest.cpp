@@ -1,4 +1,4 @@
-// Part 2.1: stored forms, the line reader, labels, FindByte, SplitFirst.
+// Stored forms, the line reader, labels, FindByte, SplitFirst.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,5 +1,5 @@
-// Part 2.4: string and integer variables, numbered variables, #$, #ALIAS, @name@ expansion,
-// and the open points of issue 3 (dead numbered slots, division by zero, expansion bound).
+// String and integer variables, numbered variables, #$, #ALIAS, @name@ expansion,
+// and the engine's limits (dead numbered slots, division by zero, expansion bound).
 #include <gtest/gtest.h>
 
 #include "ScriptTestHelpers.h"

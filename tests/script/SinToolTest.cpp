@@ -68,7 +68,7 @@ protected:
 
 }  // namespace
 
-// The example of issue 3: the script whose text is «%%% c», «#JMP GO», «#LABEL GO», «hello».
+// The documented example: the script whose text is «%%% c», «#JMP GO», «#LABEL GO», «hello».
 // Its first byte "%" is not "#", so the file is stored complemented.
 TEST_F(SinTool, IssueExample)
 {
@@ -121,7 +121,7 @@ TEST_F(SinTool, MaxSteps)
     EXPECT_EQ(RunTool("sin trace --max-steps 0 " + f).out, "max-steps\n");
 }
 
-// Open point of issue 3: an endless inline loop ends the step with code 8.
+// An endless inline loop ends the step with code 8.
 TEST_F(SinTool, EndlessInlineLoopEnds)
 {
     const std::string f = Write("loop.sin", "#%%\n#LABEL A\nx\n#JMP A\n");
