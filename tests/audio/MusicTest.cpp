@@ -201,11 +201,16 @@ TEST_F(MusicTest, OpenFailureKeepsTheRequestAndRetriesEveryPass)
     EXPECT_FALSE(audio.MidiOpen());
     EXPECT_THAT(boxes, IsEmpty());
 
-    // A file that is not MIDI fails the same way, with its own error.
+    // A file that is not MIDI fails the same way, with its own error, named on stderr once.
     music.ClearLog();
     audio.PlayMusic("MUSIC\\text.mid");
+    ::testing::internal::CaptureStderr();
     audio.RunMusicRequests();
+    audio.RunMusicRequests();
+    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(music.Entries()[1].error, kMusicErrInvalidFile);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("MUSIC\\text.mid"), std::string::npos);
 
     // Another request replaces the failing one.
     audio.PlayMusic("MUSIC\\a.mid");

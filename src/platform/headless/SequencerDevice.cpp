@@ -161,8 +161,13 @@ uint32_t SequencerDevice::Open(const std::vector<std::string>& words, bool notif
     std::string file = ResolveGameFile(words[1]);
     if (file.empty())
         return kMusicErrFileNotFound;
-    if (uint32_t error = LoadFile(words[1], file))
+    if (uint32_t error = LoadFile(words[1], file)) {
+        // The game retries a failed open on every pass; the reason is worth saying only once.
+        if (error == kMusicErrInvalidFile && m_refused.insert(words[1]).second)
+            std::fprintf(stderr, "corvan: refused music file \"%s\": not a MIDI file the synthesizer can play\n",
+                         words[1].c_str());
         return error;
+    }
     m_open = true;
     m_alias = alias;
     m_mode = Mode::Stopped;

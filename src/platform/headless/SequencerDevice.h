@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,7 @@ private:
     uint32_t m_positionMs = 0;
     bool m_notifyPending = false;
     std::vector<int> m_queued;
+    std::set<std::string> m_refused;
 };
 
 // Splits a command string into words; a double-quoted word keeps its spaces.

@@ -99,7 +99,6 @@ uint32_t SdlMusicDevice::LoadFile(const std::string&, const std::filesystem::pat
     m_music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
     if (!m_music) {
         m_bytes.clear();
-        std::fprintf(stderr, "corvan: the synthesizer refused \"%s\" (%s)\n", file.string().c_str(), Mix_GetError());
         return kMusicErrInvalidFile;
     }
     m_lengthMs = *length;
