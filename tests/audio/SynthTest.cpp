@@ -87,7 +87,7 @@ TEST_F(SynthTest, AudioOutRendersMusicAndEffectsOnTheVirtualClock)
 
 // The real device: SDL_mixer's FluidSynth player into SDL's "disk" audio driver. This runs
 // in real time, so it keeps to one short chord.
-TEST_F(SynthTest, SdlMusicDevicePlaysThroughTheSynthesizer)
+TEST_F(SynthTest, SdlMusicDevicePlaysAndLoopsThroughTheSynthesizer)
 {
     std::filesystem::path out = folder.Root() / "disk.raw";
     const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
@@ -103,12 +103,22 @@ TEST_F(SynthTest, SdlMusicDevicePlaysThroughTheSynthesizer)
                 ++ended;
         });
         ASSERT_EQ(device->SendString("open \"MUSIC\\song.mid\" type sequencer alias midi", nullptr, 0, true), 0u);
-        ASSERT_EQ(device->SendString("play midi from 0 notify", nullptr, 0, true), 0u);
         SystemClock clock;
-        uint32_t start = clock.Milliseconds();
-        while (ended == 0 && clock.Milliseconds() - start < 5000)
-            clock.SleepMs(20);
-        EXPECT_EQ(ended, 1) << "the end of play was not reported";
+        auto playOnce = [&](int round) {
+            ASSERT_EQ(device->SendString("seek midi to start notify", nullptr, 0, false), 0u);
+            ASSERT_EQ(device->SendString("play midi from 0 notify", nullptr, 0, true), 0u);
+            uint32_t start = clock.Milliseconds();
+            while (ended < round && clock.Milliseconds() - start < 5000)
+                clock.SleepMs(10);
+            ASSERT_EQ(ended, round) << "the end of round " << round << " was not reported";
+            // Reported at the file's end, not after the synthesizer's notes have died away.
+            EXPECT_LT(clock.Milliseconds() - start, 1800u);
+        };
+        playOnce(1);
+        size_t firstRound = std::filesystem::file_size(out);
+        playOnce(2);  // the loop: the same file again from its start
+        auto pcm = ReadAll(out);
+        EXPECT_GT(Rms(pcm, firstRound, pcm.size()), 100.0) << "the second round is silent";
         device->SendString("close midi", nullptr, 0, false);
     }
     if (oldDriver)
@@ -116,8 +126,8 @@ TEST_F(SynthTest, SdlMusicDevicePlaysThroughTheSynthesizer)
     else
         unsetenv("SDL_AUDIODRIVER");
     auto pcm = ReadAll(out);
-    ASSERT_GT(pcm.size(), 44100u * 4 / 2);
-    EXPECT_GT(Rms(pcm, 0, pcm.size()), 100.0);
+    ASSERT_GT(pcm.size(), 44100u * 4);
+    EXPECT_GT(Rms(pcm, 0, pcm.size() / 2), 100.0);
 }
 
 TEST(SdlSoundPlayerTest, SelectionBufferRestartsOnItsOwnChannelAndSyncSoundWaits)

@@ -56,11 +56,12 @@ void SdlMusicDevice::Watch()
             m_wake.wait(lock);
         if (m_quit)
             return;
-        bool due = m_finished || (m_hasDeadline && std::chrono::steady_clock::now() >= m_deadline);
-        m_finished = false;
-        if (!due)
+        bool deadlinePassed = m_hasDeadline && std::chrono::steady_clock::now() >= m_deadline;
+        if (!m_finished && !deadlinePassed)
             continue;
-        m_hasDeadline = false;
+        m_finished = false;
+        if (deadlinePassed)
+            m_hasDeadline = false;
         lock.unlock();
         Poll();
         lock.lock();
@@ -77,6 +78,8 @@ void SdlMusicDevice::SetDeadline(bool playing, uint32_t msFromNow)
 {
     std::lock_guard<std::mutex> guard(m_wakeLock);
     m_hasDeadline = playing;
+    // A finished signal from halting the previous play says nothing about this one.
+    m_finished = false;
     // Measured from the same start as ElapsedMs, so a wake-up at the deadline finds the play over.
     m_deadline = m_playStart + std::chrono::milliseconds(msFromNow);
     m_wake.notify_one();
