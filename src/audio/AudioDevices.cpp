@@ -72,7 +72,10 @@ AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, b
 
     if (!options.mute && !options.noMusic) {
         std::string soundfont = FindSoundFont(options.soundfont);
-        if (soundfont.empty())
+        if (soundfont.empty() && !options.soundfont.empty())
+            std::fprintf(stderr, "corvan: cannot read the SoundFont \"%s\"; the music is silent\n",
+                         options.soundfont.c_str());
+        else if (soundfont.empty())
             std::fprintf(stderr, "corvan: no SoundFont found (try --soundfont FILE); the music is silent\n");
         else
             devices.music = SdlMusicDevice::Create(soundfont);

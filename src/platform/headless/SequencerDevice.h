@@ -47,7 +47,6 @@ protected:
 private:
     enum class Mode { Stopped, Playing };
 
-    struct Parsed;
     uint32_t Execute(const std::vector<std::string>& words, std::string& reply, bool notifyWindow);
     uint32_t Open(const std::vector<std::string>& words, bool notifyWindow);
     uint32_t Seek(const std::vector<std::string>& words, bool notifyWindow);
