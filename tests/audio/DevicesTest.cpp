@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "AudioFixtures.h"
+#include "audio/AudioDevices.h"
+#include "platform/headless/HeadlessMusicDevice.h"
+#include "platform/headless/HeadlessSoundPlayer.h"
+
+using namespace audiotest;
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(SoundFontChoice, CommandLineThenEnvironmentThenTheInstalledOne)
+{
+    GameFolder folder;
+    folder.Add("a.sf2", {1, 2, 3});
+    folder.Add("b.sf2", {1, 2, 3});
+    std::string a = (folder.Root() / "MUSIC" / "a.sf2").string();
+    std::string b = (folder.Root() / "MUSIC" / "b.sf2").string();
+    std::string missing = (folder.Root() / "none.sf2").string();
+
+    ScopedEnv env("SDL_SOUNDFONTS", (missing + ";" + b).c_str());
+    EXPECT_EQ(FindSoundFont(a), a);
+    EXPECT_EQ(FindSoundFont(missing), "") << "an unreadable --soundfont is not silently replaced";
+    EXPECT_EQ(FindSoundFont(""), b) << "the first readable entry of SDL_SOUNDFONTS";
+
+    ScopedEnv none("SDL_SOUNDFONTS", nullptr);
+    std::string installed = FindSoundFont("");
+    if (!installed.empty()) {
+        EXPECT_NE(installed.find("TimGM6mb.sf2"), std::string::npos);
+    }
+}
+
+TEST(AudioDeviceFactory, HeadlessAndMutedRunsGetRecordingDevices)
+{
+    VirtualClock clock;
+    AudioOptions options;
+    AudioDevices headless = CreateAudioDevices(options, clock, true);
+    EXPECT_TRUE(headless.headlessMusic);
+    EXPECT_TRUE(headless.headlessSounds);
+    EXPECT_FALSE(headless.audioOut);
+    EXPECT_TRUE(headless.sounds->Open());
+
+    options.mute = true;
+    AudioDevices muted = CreateAudioDevices(options, clock, false);
+    ASSERT_TRUE(muted.headlessMusic);
+    ASSERT_TRUE(muted.headlessSounds);
+    EXPECT_FALSE(muted.sounds->Open()) << "muted: no effects device, so no selection sound";
+}
+
+} // namespace
