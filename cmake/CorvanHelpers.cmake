@@ -1,14 +1,14 @@
 # corvan_add_test(NAME SOURCES... LIBS libs...)
-# One GoogleTest executable; every test in it is registered with CTest.
+# One GoogleTest executable with the shared TestMain.cpp; every test in it is registered with CTest.
 # Tests run from the build folder with CORVAN_SOURCE_DIR pointing at the checkout.
 function(corvan_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE CORVAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              CORVAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # TestMain.cpp puts SDL on its dummy drivers.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # corvan_add_bench(NAME SOURCES... LIBS libs...)

@@ -166,6 +166,42 @@ void Battle(const std::filesystem::path& dir)
     song.Save(dir / "battle.mid");
 }
 
+// The castle during the command turn: a stately march in F.
+void Castle(const std::filesystem::path& dir)
+{
+    Song song(100);
+    song.Program(0, 60);   // french horn
+    song.Program(1, 48);
+    song.Program(2, 32);
+    // F  Dm  Bb  C  F  Bb  C  F
+    std::vector<Chord> chords = {{53, false}, {50, true}, {58, false}, {60, false},
+                                 {53, false}, {58, false}, {60, false}, {53, false}};
+    Accompany(song, chords, 45, 75);
+    for (size_t i = 0; i < chords.size(); ++i) {
+        const Chord& c = chords[i];
+        song.Note(0, uint32_t(i) * Bar, Q + Q / 2 - 20, c.Fifth() + 12, 80);
+        song.Note(0, uint32_t(i) * Bar + Q + Q / 2, Q / 2 - 10, c.Third() + 12, 70);
+        song.Note(0, uint32_t(i) * Bar + 2 * Q, 2 * Q - 20, c.root + 12 + (i % 2 ? 0 : 12), 76);
+    }
+    song.Save(dir / "prom.mid");
+}
+
+// The dungeon: slow minor pads and a lonely bell line.
+void Labyrinth(const std::filesystem::path& dir)
+{
+    Song song(64);
+    song.Program(0, 14);   // tubular bells
+    song.Program(1, 95);   // sweep pad
+    song.Program(2, 32);
+    // Am  Am  Dm  E
+    std::vector<Chord> chords = {{57, true}, {57, true}, {50, true}, {52, false}};
+    Accompany(song, chords, 40, 60);
+    int bells[] = {69, 72, 74, 71};
+    for (size_t i = 0; i < chords.size(); ++i)
+        song.Note(0, uint32_t(i) * Bar + Q, 2 * Q, bells[i], 58);
+    song.Save(dir / "labyrinth.mid");
+}
+
 void Fanfare(const std::filesystem::path& dir, bool won)
 {
     Song song(won ? 120 : 60);
@@ -261,6 +297,8 @@ int main(int argc, char** argv)
     Title(dir);
     Scene(dir);
     Battle(dir);
+    Castle(dir);
+    Labyrinth(dir);
     Fanfare(dir, true);
     Fanfare(dir, false);
     Effects(dir);
