@@ -33,19 +33,7 @@ int FindByteFrom(std::string_view text, char c, size_t from)
 
 int FindByte(std::string_view text, char c)
 {
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(b)) {
-            i += 2;
-        } else {
-            if (text[i] == c)
-                return static_cast<int>(i);
-            i += 1;
-        }
-    }
-    return -1;
+    return FindByteFrom(text, c, 0);
 }
 
 std::string SplitFirst(std::string& text, char sep)
