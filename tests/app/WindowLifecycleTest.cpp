@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -213,4 +216,45 @@ TEST(TitleMode, TheSaveSlotListLoadsClosesOrIgnores)
     EXPECT_EQ(dlg.m_mode, Scene);
     EXPECT_EQ(dlg.m_continueGame, 1);
     EXPECT_EQ(dlg.m_script, &dlg.m_mainScript);
+}
+
+namespace {
+
+// Counts the worker's ticks on their way to the real mode handlers.
+class CountingDlg : public CGameDlg {
+public:
+    using CGameDlg::CGameDlg;
+    std::atomic<int> ticks{0};
+
+protected:
+    bool CallModeHandler(int x, int y, int event) override
+    {
+        if (event == Tick)
+            ++ticks;
+        return CGameDlg::CallModeHandler(x, y, event);
+    }
+};
+
+} // namespace
+
+TEST(WindowShutdown, TheWorkerThreadTicksUntilEscAndIsJoinedBeforeTheWindowGoes)
+{
+    VirtualClock windowClock;
+    HeadlessWindow window(windowClock);
+    SystemClock clock;
+    HeadlessMusicDevice music(clock);
+    HeadlessSoundPlayer sounds(clock);
+    CountingDlg dlg(window, clock, music, sounds, 200);
+    ASSERT_TRUE(dlg.OnCreate());
+    dlg.OnTimer(1);  // loads and starts the worker
+    for (int i = 0; i < 200 && dlg.ticks < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(dlg.ticks, 3) << "the worker ticks the title";
+
+    dlg.OnKeyDown(WindowMessages::kKeyEscape);
+    EXPECT_TRUE(window.Ended());
+    dlg.OnDestroy();  // joins the worker; must not wait on the lock it would need
+    const int ticksAtDestroy = dlg.ticks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(dlg.ticks, ticksAtDestroy) << "no tick after the window is destroyed";
 }
