@@ -1,6 +1,7 @@
 # Two entry points that each do the whole set-up on a fresh Debian 12 machine.
 #   make run   - install packages, build, start the game on the bundled demo (or DATA=DIR)
-#   make test  - install packages, build, run every test, build and briefly run the fuzzers
+#   make test  - install packages, build, run every test, then again under the sanitizers,
+#                and run the fuzzers briefly
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= 2
@@ -23,11 +24,15 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
-# The fuzz harnesses run under AddressSanitizer and UndefinedBehaviorSanitizer with clang's libFuzzer.
+# A second build with clang, AddressSanitizer and UndefinedBehaviorSanitizer: every test runs
+# again there, then each fuzz harness runs briefly with libFuzzer.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCORVAN_FUZZ=ON -DCORVAN_SANITIZE=ON -DCORVAN_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target corvan_fuzzers
+	cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD)/bin $(FUZZ_SECONDS)
 
 clean:

@@ -12,7 +12,7 @@ for fuzzer in "$bindir"/fuzz_*; do
   seeds=()
   for d in "$top"/fuzz/*/corpus/"${name#fuzz_}"; do seeds+=("$d"); done
   echo "== $name for ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 \
+  if ! "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=4096 \
         -artifact_prefix="$work/" "$work" "${seeds[@]}" > "$work/log" 2>&1; then
     tail -n 60 "$work/log"
     echo "FAILED: $name"
