@@ -81,18 +81,9 @@ void CGameDlg::OnMouseMove(int x, int y)
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     m_mouseX = x;
     m_mouseY = y;
-    if (!m_activePanel)
-        return;
-    CListPanel& panel = *m_activePanel;
-    int hit = panel.HitTest(x, y);
-    if (hit == panel.highlighted || m_windowsHidden)
-        return;
-    if (panel.highlighted != 0)
-        panel.Unhighlight(panel.highlighted - 1);
-    if (hit != 0)
-        panel.Highlight(hit - 1);
-    panel.highlighted = hit;
-    Present();
+    // While the scene's windows are hidden the highlight stays where it is.
+    if (m_activePanel && !m_windowsHidden && m_activePanel->Hover(x, y))
+        Present();
 }
 
 void CGameDlg::OnKeyDown(int key)
