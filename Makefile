@@ -1,14 +1,16 @@
 # Two entry points that each do the whole set-up on a fresh Debian 12 machine.
-#   make run   - install packages, build, start the game on the bundled demo (or DATA=DIR)
-#   make test  - install packages, build, run every test, then again under the sanitizers,
-#                and run the fuzzers briefly
+#   make run   - install packages, build, start the game on the bundled demo
+#                (ARGS="--data DIR" plays another game folder)
+#   make test  - install packages, build, run every test, the threaded ones under TSan, all
+#                of them again under ASan/UBSan, and the fuzzers briefly
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 JOBS       ?= 2
 FUZZ_SECONDS ?= 20
 ARGS       ?=
 
-.PHONY: run test deps build fuzz clean
+.PHONY: run test deps build fuzz tsan clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -22,7 +24,17 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory fuzz
+
+# The window thread and the audio worker share the game's state: ThreadSanitizer watches the
+# tests that run both. FluidSynth's OpenMP runtime is not instrumented, so it gets one thread.
+tsan: deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCORVAN_TSAN=ON -DCORVAN_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target corvan corvan_app_tests audio_tests
+	cd $(TSAN_BUILD) && OMP_NUM_THREADS=1 TSAN_OPTIONS=halt_on_error=1 ./bin/corvan_app_tests \
+	  && OMP_NUM_THREADS=1 TSAN_OPTIONS=halt_on_error=1 ./bin/audio_tests
 
 # A second build with clang, AddressSanitizer and UndefinedBehaviorSanitizer: every test runs
 # again there, then each fuzz harness runs briefly with libFuzzer.
@@ -36,4 +48,4 @@ fuzz: deps
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD)/bin $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
