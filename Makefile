@@ -7,7 +7,7 @@ BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 JOBS       ?= 2
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 60
 ARGS       ?=
 
 .PHONY: run test deps build fuzz tsan clean
