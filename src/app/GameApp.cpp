@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -103,6 +104,11 @@ int CGameApp::Run(int argc, char** argv)
         return 0;
     }
 
+    std::error_code ec;
+    if (!cl.dataDir.empty() && !std::filesystem::is_directory(cl.dataDir, ec)) {
+        std::fprintf(stderr, "corvan: %s is not a folder\n", cl.dataDir.c_str());
+        return 2;
+    }
     std::string dataDir = cl.dataDir.empty() ? DefaultDataDir(ExecutablePath()) : cl.dataDir;
     if (dataDir.empty()) {
         std::fprintf(stderr, "corvan: no game folder here and no bundled demo found; pass --data DIR\n");

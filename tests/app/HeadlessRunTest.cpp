@@ -84,4 +84,8 @@ TEST(HeadlessRun, CommandLineMistakesExitWithStatusTwo)
     RunResult r = RunCorvan(game, "", "--no-such-option");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--no-such-option"), std::string::npos) << r.output;
+
+    r = RunCorvan(game, "", "--data " + (game.Root() / "nowhere").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("is not a folder"), std::string::npos) << r.output;
 }
