@@ -4,6 +4,7 @@
 function(corvan_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/TestMain.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE CORVAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              CORVAN_BINARY_DIR="${CMAKE_BINARY_DIR}")

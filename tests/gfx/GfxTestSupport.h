@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/Display.h"
+#include "support/BitmapFile.h"
 
 // The colour of a pixel as 0xRRGGBB (the unused top byte of XRGB8888 masked off).
 inline uint32_t PixelAt(const SDL_Surface* surface, int x, int y)
@@ -20,56 +21,3 @@ inline void PutPixel(SDL_Surface* surface, int x, int y, uint32_t rgb)
     reinterpret_cast<uint32_t*>(row)[x] = rgb;
 }
 
-// A Windows bitmap file as the game's tools wrote them: file header, 40-byte info header,
-// colour table, rows bottom-up padded to four bytes. `pixel(x, y)` gives a palette index for
-// 1, 4 and 8 bits, an 0xRRGGBB colour for 24 bits; y counts from the top.
-template <typename PixelFn>
-std::string MakeBmp(int width, int height, int bitCount, const std::vector<uint32_t>& palette, PixelFn pixel)
-{
-    const int rowBytes = (width * bitCount + 31) / 32 * 4;
-    const uint32_t paletteBytes = uint32_t(palette.size() * 4);
-    const uint32_t offset = 14 + 40 + paletteBytes;
-    const uint32_t fileSize = offset + uint32_t(rowBytes * height);
-    std::string out;
-    auto put16 = [&](uint32_t v) { out.push_back(char(v & 0xFF)); out.push_back(char((v >> 8) & 0xFF)); };
-    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
-    out += "BM";
-    put32(fileSize);
-    put32(0);
-    put32(offset);
-    put32(40);
-    put32(uint32_t(width));
-    put32(uint32_t(height));
-    put16(1);
-    put16(uint32_t(bitCount));
-    put32(0);
-    put32(uint32_t(rowBytes * height));
-    put32(2835);
-    put32(2835);
-    put32(uint32_t(palette.size()));
-    put32(0);
-    for (uint32_t rgb : palette)  // stored blue, green, red, reserved
-        put32(rgb & 0xFFFFFF);
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row(size_t(rowBytes), '\0');
-        for (int x = 0; x < width; ++x) {
-            const uint32_t v = pixel(x, y);
-            if (bitCount == 24) {
-                row[size_t(x * 3)] = char(v & 0xFF);
-                row[size_t(x * 3 + 1)] = char((v >> 8) & 0xFF);
-                row[size_t(x * 3 + 2)] = char((v >> 16) & 0xFF);
-            } else {
-                const int bit = x * bitCount;
-                const int shift = 8 - bitCount - bit % 8;
-                row[size_t(bit / 8)] = char(uint8_t(row[size_t(bit / 8)]) | uint8_t(v << shift));
-            }
-        }
-        out += row;
-    }
-    return out;
-}
-
-inline std::string SolidBmp(int width, int height, uint32_t rgb)
-{
-    return MakeBmp(width, height, 24, {}, [rgb](int, int) { return rgb; });
-}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/BitmapFile.h"
+
 #include <unistd.h>
 
 #include "gfx/Colour.h"
@@ -58,34 +60,14 @@ public:
     }
     ~TempGameFolder() { std::filesystem::remove_all(root); }
 
-    // Writes a bottom-up 24-bit bitmap; colourAt(x, y) gives each pixel as a COLORREF.
+    // Writes a 24-bit bitmap; colourAt(x, y) gives each pixel as a COLORREF, y from the top.
     void WriteBmp(const std::string& name, int w, int h, const std::function<ColorRef(int, int)>& colourAt)
     {
-        const int stride = (w * 3 + 3) & ~3;
-        std::vector<uint8_t> bytes(54 + size_t(stride) * h, 0);
-        auto put32 = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                bytes[at + i] = uint8_t(v >> (8 * i));
-        };
-        bytes[0] = 'B';
-        bytes[1] = 'M';
-        put32(2, uint32_t(bytes.size()));
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, uint32_t(w));
-        put32(22, uint32_t(h));
-        bytes[26] = 1;
-        bytes[28] = 24;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const ColorRef c = colourAt(x, y);
-                uint8_t* p = &bytes[54 + size_t(h - 1 - y) * stride + size_t(x) * 3];
-                p[0] = BlueOf(c);
-                p[1] = GreenOf(c);
-                p[2] = RedOf(c);
-            }
-        std::ofstream(root / "BMP" / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        const std::string bytes = MakeBmp(w, h, 24, {}, [&](int x, int y) {
+            const ColorRef c = colourAt(x, y);
+            return (uint32_t(RedOf(c)) << 16) | (uint32_t(GreenOf(c)) << 8) | BlueOf(c);
+        });
+        std::ofstream(root / "BMP" / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
         GameFiles().Invalidate();
     }
 
