@@ -133,7 +133,7 @@ void CGameDlg::LoadEverything()
     for (const SlotFile& f : kFixedPictures)
         m_display.LoadBitmap(f.slot, Bmp(f.file));
 
-    StartSoundAndLoadSelectSound();
+    m_audio.LoadSelectSound();
     LoadDataTables();
     StartWorker();
     m_troopBoard.gameState = &m_gameState;

@@ -101,11 +101,6 @@ void CGameDlg::OnMusicNotify(int code)
     m_audio.OnMusicNotify(code);
 }
 
-void CGameDlg::StartSoundAndLoadSelectSound()
-{
-    m_audio.LoadSelectSound();
-}
-
 void CGameDlg::StartWorker()
 {
     if (m_workerStarted || m_manualWorker)

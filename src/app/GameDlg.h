@@ -137,7 +137,6 @@ private:
     bool TitleMode(int x, int y, int event);
     void RedrawTitle();
     void ShutdownStep();
-    void StartSoundAndLoadSelectSound();
 
     GameWindow& m_window;
     GameClock& m_clock;
