@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -257,4 +258,42 @@ TEST(WindowShutdown, TheWorkerThreadTicksUntilEscAndIsJoinedBeforeTheWindowGoes)
     const int ticksAtDestroy = dlg.ticks;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(dlg.ticks, ticksAtDestroy) << "no tick after the window is destroyed";
+}
+
+TEST(BootMode, LoadingFillsTheFixedSlotsAndPlacesTheWindows)
+{
+    TestGameFolder folder("bootslots");
+    folder.WriteSolidBitmap("BMP/input_num.bmp", 200, 40, 1, 2, 3);
+    folder.WriteSolidBitmap("BMP/brank.bmp", 660, 200, 4, 5, 6);
+    folder.WriteSolidBitmap("BMP/fukidasi_l.bmp", 500, 180, 7, 8, 9);
+    folder.WriteSolidBitmap("BMP/inp_num_window.bmp", 150, 90, 10, 11, 12);
+    folder.WriteSolidBitmap("BMP/choice2.bmp", 120, 400, 13, 14, 15);
+    SetGameFolder(folder.Root());
+    Game game;
+    CGameDlg& dlg = game.dlg;
+    ASSERT_TRUE(dlg.OnCreate());
+    dlg.OnTimer(1);
+
+    struct Slot {
+        int slot, width, height;
+    } slots[] = {{12, 200, 40}, {34, 660, 200}, {70, 500, 180}, {107, 150, 90}, {16, 150, 90}, {108, 120, 400}};
+    for (const Slot& s : slots) {
+        EXPECT_EQ(dlg.m_display.Header(s.slot).width, s.width) << s.slot;
+        EXPECT_EQ(dlg.m_display.Header(s.slot).height, s.height) << s.slot;
+    }
+    const CMessageWindow& lower = dlg.m_messageWindows[0];
+    const CMessageWindow& upper = dlg.m_messageWindows[1];
+    EXPECT_EQ(std::make_tuple(lower.slot, lower.x, lower.y, lower.faceX, lower.faceY, lower.textOffsetX, lower.textOffsetY),
+              std::make_tuple(70, 20, 380, 540, 310, 10, 5));
+    EXPECT_EQ(std::make_tuple(upper.slot, upper.x, upper.y, upper.faceX, upper.faceY, upper.textOffsetX, upper.textOffsetY),
+              std::make_tuple(71, 260, 60, 20, 40, 35, 5));
+    EXPECT_EQ(std::make_pair(lower.width, lower.height), std::make_pair(500, 180)) << "panels take their bitmap's size";
+    EXPECT_EQ(dlg.m_characterPanel.slot, 108);
+    EXPECT_EQ(dlg.m_commandMenus[13].slot, 98);
+    EXPECT_EQ(dlg.m_battlePanels[0].slot, 72);
+    EXPECT_EQ(dlg.m_equipmentPanels[5].slot, 104);
+    EXPECT_EQ(dlg.m_troopBoard.gameState, &dlg.m_gameState);
+    EXPECT_EQ(dlg.m_scriptVars[0], nullptr) << "slot 0 stays unbound";
+    EXPECT_NE(dlg.m_scriptVars[168], nullptr);
+    SetGameFolder(".");
 }
