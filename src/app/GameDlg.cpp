@@ -10,7 +10,8 @@ constexpr int kScreenHeight = 625;
 }
 
 CGameDlg::CGameDlg(GameWindow& window, GameClock& clock, MusicDevice& music, SoundPlayer& sounds, int tickRateHz)
-    : m_audio(music, sounds, clock), m_window(window), m_clock(clock), m_worker(m_audio, *this, clock, tickRateHz)
+    : ModeContext(music, sounds, clock), m_window(window), m_clock(clock), m_worker(m_audio, *this, clock, tickRateHz),
+      m_handlers(CreateModeHandlers(*this))
 {
     m_partyTargets.Arrange(0);
     m_enemyTargets.Arrange(1);
@@ -99,6 +100,12 @@ void CGameDlg::OnMusicNotify(int code)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     m_audio.OnMusicNotify(code);
+}
+
+void CGameDlg::CloseGame()
+{
+    m_closing = 1;
+    m_window.EndDialog(0);
 }
 
 void CGameDlg::StartWorker()

@@ -33,15 +33,8 @@ void CGameDlg::Dispatch(int x, int y, int event)
 
 bool CGameDlg::CallModeHandler(int x, int y, int event)
 {
-    switch (m_mode) {
-    case Boot:
-        return BootMode(event);
-    case Title:
-        return TitleMode(x, y, event);
-    default:
-        // Modes not built yet leave every event alone.
-        return false;
-    }
+    ModeHandler* handler = m_handlers[size_t(m_mode)].get();
+    return handler && handler->Handle(x, y, event);
 }
 
 void CGameDlg::WorkerTick()
@@ -97,8 +90,7 @@ void CGameDlg::OnKeyDown(int key)
         OnLButtonDown(m_mouseX, m_mouseY);
         break;
     case kKeyEscape:
-        m_closing = 1;
-        m_window.EndDialog(0);
+        CloseGame();
         break;
     default:
         break;

@@ -1,0 +1,18 @@
+#pragma once
+
+class ModeContext;
+
+// One mode of the mode machine. Handle returns true after PushMode or SetNextEvent to be called
+// again at once with the event it set, false to wait for the next input.
+class ModeHandler {
+public:
+    explicit ModeHandler(ModeContext& context) : m_ctx(context) {}
+    virtual ~ModeHandler() = default;
+    ModeHandler(const ModeHandler&) = delete;
+    ModeHandler& operator=(const ModeHandler&) = delete;
+
+    virtual bool Handle(int x, int y, int event) = 0;
+
+protected:
+    ModeContext& m_ctx;
+};

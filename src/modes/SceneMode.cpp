@@ -1,0 +1,9 @@
+#include "modes/SceneMode.h"
+
+#include "app/GameMode.h"
+#include "modes/ModeContext.h"
+
+bool SceneMode::Handle(int /*x*/, int /*y*/, int /*event*/)
+{
+    return false;
+}
