@@ -1,8 +1,9 @@
-# Two entry points that each do the whole set-up on a fresh Debian 12 machine.
-#   make run   - install packages, build, start the game on the bundled demo
-#                (ARGS="--data DIR" plays another game folder)
-#   make test  - install packages, build, run every test, the threaded ones under TSan, all
-#                of them again under ASan/UBSan, and the fuzzers briefly
+# Entry points that each do the whole set-up on a fresh Debian 12 machine.
+#   make run     - install packages, build, start the game on the bundled demo
+#                  (ARGS="--data DIR" plays another game folder)
+#   make test    - install packages, build once, run every test
+#   make check   - what CI runs: make test, then the threaded tests under TSan, every test again
+#                  under ASan/UBSan, and each fuzzer for FUZZ_SECONDS
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
@@ -10,13 +11,19 @@ JOBS       ?= 2
 FUZZ_SECONDS ?= 60
 ARGS       ?=
 
-.PHONY: run test deps build fuzz tsan clean
+# ccache, when installed, turns rebuilds of unchanged files into cache hits. Looked up when a
+# recipe runs, so the ccache that `deps` has just installed is already used.
+CCACHE = $(shell command -v ccache 2>/dev/null)
+LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+export CCACHE_BASEDIR ?= $(CURDIR)
+
+.PHONY: run test check deps build fuzz tsan clean
 
 deps:
 	bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -24,6 +31,8 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+check: test
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory fuzz
 
@@ -31,7 +40,7 @@ test: build
 # tests that run both. FluidSynth's OpenMP runtime is not instrumented, so it gets one thread.
 tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCORVAN_TSAN=ON -DCORVAN_BENCH=OFF
+	  -DCORVAN_TSAN=ON -DCORVAN_BENCH=OFF $(LAUNCHER)
 	cmake --build $(TSAN_BUILD) -j$(JOBS) --target corvan corvan_app_tests audio_tests
 	cd $(TSAN_BUILD) && OMP_NUM_THREADS=1 TSAN_OPTIONS=halt_on_error=1 ./bin/corvan_app_tests \
 	  && OMP_NUM_THREADS=1 TSAN_OPTIONS=halt_on_error=1 ./bin/audio_tests
@@ -40,7 +49,7 @@ tsan: deps
 # again there, then each fuzz harness runs briefly with libFuzzer.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCORVAN_FUZZ=ON -DCORVAN_SANITIZE=ON -DCORVAN_BENCH=OFF
+	  -DCORVAN_FUZZ=ON -DCORVAN_SANITIZE=ON -DCORVAN_BENCH=OFF $(LAUNCHER)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target corvan_fuzzers
 	cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
