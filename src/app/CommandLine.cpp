@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +19,20 @@ bool ParseInt(const std::string& text, int low, int high, int& out)
     if (*end != '\0' || v < low || v > high)
         return false;
     out = static_cast<int>(v);
+    return true;
+}
+
+// Whole seconds since 1970, up to the end of year 9999.
+bool ParseSeconds(const std::string& text, int64_t& out)
+{
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v > 253402300799LL)
+        return false;
+    out = v;
     return true;
 }
 
@@ -39,7 +55,8 @@ const char* CommandLineUsage()
 {
     return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE]\n"
            "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
-           "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav]]\n"
+           "              [--record FILE]\n"
+           "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav] [--epoch SECONDS]]\n"
            "              [--help] [--version] [DATAFILE]\n";
 }
 
@@ -79,6 +96,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             if (!value(cl.inputFile)) return missing();
         } else if (a == "--shots") {
             if (!value(cl.shotsDir)) return missing();
+        } else if (a == "--epoch") {
+            if (!value(text)) return missing();
+            int64_t seconds = 0;
+            if (!ParseSeconds(text, seconds))
+                return {std::nullopt, "--epoch wants a time in whole seconds from 0, not '" + text + "'"};
+            cl.epoch = seconds;
+        } else if (a == "--record") {
+            if (!value(cl.recordFile)) return missing();
         } else if (a == "--mute") {
             cl.mute = true;
         } else if (a == "--no-music") {
@@ -107,8 +132,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         return {cl, ""};
     if (cl.headless && cl.inputFile.empty())
         return {std::nullopt, "--headless needs --input FILE"};
-    if (!cl.headless && (!cl.inputFile.empty() || !cl.shotsDir.empty() || !cl.audioOut.empty()))
-        return {std::nullopt, "--input, --shots and --audio-out are for --headless runs"};
+    if (!cl.headless && (!cl.inputFile.empty() || !cl.shotsDir.empty() || !cl.audioOut.empty() || cl.epoch))
+        return {std::nullopt, "--input, --shots, --audio-out and --epoch are for --headless runs"};
+    if (cl.headless && !cl.recordFile.empty())
+        return {std::nullopt, "--record is for windowed runs; a headless run already has its input file"};
     return {cl, ""};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct CommandLine {
     bool headless = false;
     std::string inputFile;
     std::string shotsDir;
+    std::optional<int64_t> epoch;  // headless: what time() reads at the start; unset: the default
+    std::string recordFile;        // windowed: where the session is written as an input file
     bool mute = false;
     bool noMusic = false;
     bool noSound = false;

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "app/HeadlessDriver.h"
+#include "app/SessionRecorder.h"
 #include "audio/AudioDevices.h"
 #include "gfx/TextDrawing.h"
 #include "platform/FileLookup.h"
@@ -55,7 +56,7 @@ int RunHeadless(const CommandLine& cl)
         std::fprintf(stderr, "corvan: cannot read %s\n", cl.inputFile.c_str());
         return 2;
     }
-    VirtualClock clock;
+    VirtualClock clock(cl.epoch.value_or(VirtualClock::kDefaultEpoch));
     HeadlessWindow window(clock);
     // The devices outlive the window object that plays through them.
     AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, true);
@@ -68,6 +69,28 @@ int RunHeadless(const CommandLine& cl)
     int status = driver.Run(input);
     devices.music->SetNotifyHandler(nullptr);
     return status;
+}
+
+int RunRecorded(const CommandLine& cl, const std::string& dataDir)
+{
+    std::ofstream out(cl.recordFile, std::ios::trunc);
+    if (!out) {
+        std::fprintf(stderr, "corvan: cannot write %s\n", cl.recordFile.c_str());
+        return 2;
+    }
+    SystemClock clock;
+    SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
+    AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
+    devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
+    SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
+                             RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
+    int result = recorder.Run();
+    devices.music->SetNotifyHandler(nullptr);
+    if (!out.flush()) {
+        std::fprintf(stderr, "corvan: writing %s failed\n", cl.recordFile.c_str());
+        return 1;
+    }
+    return result < 0 ? 1 : 0;
 }
 
 int RunWindowed(const CommandLine& cl)
@@ -118,5 +141,7 @@ int CGameApp::Run(int argc, char** argv)
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
 
-    return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
+    if (cl.headless)
+        return RunHeadless(cl);
+    return cl.recordFile.empty() ? RunWindowed(cl) : RunRecorded(cl, dataDir);
 }

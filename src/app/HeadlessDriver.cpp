@@ -1,6 +1,8 @@
 #include "app/HeadlessDriver.h"
 
+#include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <istream>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "app/GameDlg.h"
+#include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/PngWriter.h"
 
@@ -40,24 +43,52 @@ HeadlessDriver::HeadlessDriver(CGameDlg& dlg, HeadlessWindow& window, VirtualClo
 
 int HeadlessDriver::Run(std::istream& input)
 {
+    std::string line;
+    bool started = false;
+    while (!started && std::getline(input, line)) {
+        std::vector<std::string> w = Words(line);
+        if (!w.empty() && w[0] != "epoch") {
+            if (!Start())
+                return Finish();
+            started = true;
+        }
+        if (!Play(line))
+            return Finish();
+    }
+    if (!started && !Start())
+        return Finish();
+    while (std::getline(input, line))
+        if (!Play(line))
+            break;
+    return Finish();
+}
+
+bool HeadlessDriver::Start()
+{
     m_created = m_dlg.OnCreate();
     if (!m_created) {
+        m_status = 1;
+        m_closed = true;
         m_dlg.OnDestroy();
-        return 1;
     }
-    int status = 0;
-    std::string line;
-    int lineNumber = 0;
-    while (!m_closed && std::getline(input, line)) {
-        ++lineNumber;
-        if (!Execute(line, lineNumber, status))
-            break;
-        // Esc or the title's exit ends the dialog: the run ends with the game.
-        if (m_window.Ended())
-            break;
-    }
+    return m_created;
+}
+
+bool HeadlessDriver::Play(const std::string& line)
+{
+    if (m_closed)
+        return false;
+    ++m_lineNumber;
+    if (!Execute(line, m_lineNumber, m_status))
+        return false;
+    // Esc or the title's exit ends the dialog: the run ends with the game.
+    return !m_closed && !m_window.Ended();
+}
+
+int HeadlessDriver::Finish()
+{
     Shutdown();
-    return status;
+    return m_status;
 }
 
 void HeadlessDriver::Shutdown()
@@ -65,6 +96,9 @@ void HeadlessDriver::Shutdown()
     if (m_closed)
         return;
     m_closed = true;
+    // A file that fails before its first game line never started the game.
+    if (!m_created)
+        return;
     if (!m_window.Ended())
         m_dlg.OnClose();
     m_dlg.OnDestroy();
@@ -151,6 +185,15 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
             status = 1;
             return false;
         }
+    } else if (cmd == "epoch" && w.size() == 2) {
+        long long seconds = 0;
+        char* end = nullptr;
+        if (w[1].empty() || !std::isdigit(static_cast<unsigned char>(w[1][0])))
+            return malformed();
+        seconds = std::strtoll(w[1].c_str(), &end, 10);
+        if (*end != '\0' || seconds > 253402300799LL)
+            return malformed();
+        m_clock.SetEpoch(seconds);
     } else if (cmd == "close" && w.size() == 1) {
         Shutdown();
     } else {

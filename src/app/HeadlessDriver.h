@@ -4,8 +4,9 @@
 #include <string>
 
 // Runs the game without a window from an input file of lines such as "click 10 20",
-// "tick 5", "wait 1000", "shot title", "expect-mode Title" and "close" ('#' starts a comment).
-// Returns the process exit status: 0, 1 after a failed expect-mode, 2 for a malformed line.
+// "tick 5", "wait 1000", "shot title", "expect-mode Title", "epoch 1000000000" and "close"
+// ('#' starts a comment). Returns the process exit status: 0, 1 after a failed expect-mode,
+// 2 for a malformed line.
 struct HeadlessRun {
     std::string inputName;  // for messages
     std::string shotsDir;   // where "shot NAME" writes NAME.png; empty: the current folder
@@ -22,8 +23,16 @@ class HeadlessDriver {
 public:
     HeadlessDriver(CGameDlg& dlg, HeadlessWindow& window, VirtualClock& clock, HeadlessRun run);
 
-    // Delivers OnCreate, plays every line, then shuts down as "close" does.
+    // Delivers OnCreate, plays every line, then shuts down as "close" does. The "epoch" lines
+    // before the first other line set the clock before the game starts.
     int Run(std::istream& input);
+
+    // The same steps one at a time, for a driver fed as it goes (the session recorder).
+    bool Start();
+    // Plays one line; false when the run is over (closed, ended, malformed or failed).
+    bool Play(const std::string& line);
+    // Shuts down as "close" does (once) and returns the exit status so far.
+    int Finish();
 
 private:
     bool Execute(const std::string& line, int lineNumber, int& status);
@@ -36,4 +45,6 @@ private:
     HeadlessRun m_run;
     bool m_created = false;
     bool m_closed = false;
+    int m_status = 0;
+    int m_lineNumber = 0;
 };

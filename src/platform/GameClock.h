@@ -19,17 +19,28 @@ public:
     void SleepMs(uint32_t ms) override;
 };
 
-// Time that moves only when told to: replays and tests see the same clock every run.
+// Time that moves only when told to: replays and tests see the same clock every run. Its
+// seconds start at the epoch and advance with its milliseconds.
 class VirtualClock final : public GameClock {
 public:
     static constexpr uint32_t kStartMs = 1000000;
-    static constexpr int64_t kStartSeconds = 1700000000;
+    static constexpr int64_t kDefaultEpoch = 1000000000;
+
+    explicit VirtualClock(int64_t epoch = kDefaultEpoch) : m_epoch(epoch) {}
 
     uint32_t Milliseconds() override { return m_ms; }
-    int64_t Seconds() override { return kStartSeconds + (m_ms - kStartMs) / 1000; }
+    int64_t Seconds() override { return m_epoch + (m_ms - m_epochAtMs) / 1000; }
     void SleepMs(uint32_t ms) override { Advance(ms); }
     void Advance(uint32_t ms) { m_ms += ms; }
+    // From now on Seconds() reads `seconds` and counts on from there.
+    void SetEpoch(int64_t seconds)
+    {
+        m_epoch = seconds;
+        m_epochAtMs = m_ms;
+    }
 
 private:
     uint32_t m_ms = kStartMs;
+    int64_t m_epoch;
+    uint32_t m_epochAtMs = kStartMs;
 };

@@ -28,6 +28,18 @@ TEST(CommandLine, OptionsAndTheStoredDataFileName)
     EXPECT_EQ(r.options->inputFile, "in.txt");
     EXPECT_EQ(r.options->shotsDir, "out");
     EXPECT_EQ(r.options->audioOut, "a.wav");
+    EXPECT_FALSE(r.options->epoch) << "no --epoch: the run takes the default";
+
+    r = ParseCommandLine({"--headless", "--input", "in.txt", "--epoch", "0"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->epoch, 0);
+    r = ParseCommandLine({"--headless", "--input", "in.txt", "--epoch", "4102444800"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->epoch, 4102444800) << "past 2038: seconds are 64-bit";
+
+    r = ParseCommandLine({"--record", "session.txt"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->recordFile, "session.txt");
 }
 
 TEST(CommandLine, MistakesAreRefusedWithOneLine)
@@ -36,6 +48,10 @@ TEST(CommandLine, MistakesAreRefusedWithOneLine)
         {"--bogus"},        {"--data"},          {"--scale", "0"},        {"--scale", "two"},
         {"--tick-rate"},    {"--headless"},      {"--input", "in.txt"},   {"a.dat", "b.dat"},
         {"--tick-rate", "0"}, {"--scale", "3x"},
+        {"--epoch", "5"},   {"--headless", "--input", "i", "--epoch", "-1"},
+        {"--headless", "--input", "i", "--epoch", "1e9"}, {"--headless", "--input", "i", "--epoch"},
+        {"--headless", "--input", "i", "--epoch", "99999999999999999999"},
+        {"--headless", "--input", "i", "--record", "r.txt"}, {"--record"},
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args);
