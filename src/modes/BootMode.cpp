@@ -33,6 +33,14 @@ constexpr SlotFile kFixedPictures[] = {
     {21, "item_button_blank.bmp"}, {22, "choice1.bmp"},
 };
 
+// The pictures of the panels that have no table of their own.
+constexpr const char* kCharacterPanelBitmap = "choice2.bmp";
+constexpr const char* kShopPanelBitmap = "shop1.bmp";
+constexpr const char* kShopKindPanelBitmap = "shop2.bmp";
+constexpr const char* kOkCancelPanelBitmap = "ok_cancel_window.bmp";
+constexpr const char* kTroopBoardBitmap = "status_subunit.bmp";
+constexpr const char* kNumberPanelBitmap = "inp_num_window.bmp";
+
 struct MessageWindowPlacement {
     int slot, x, y, faceX, faceY, textX, textY;
 };
@@ -127,13 +135,13 @@ void BootMode::LoadEverything()
     for (int i = 0; i < 6; ++i)
         ReadWindowBitmap(c.m_equipmentPanels[i], 99 + i, Bmp(g_equipmentListBitmaps[i]));
 
-    ReadWindowBitmap(c.m_characterPanel, 108, Bmp("choice2.bmp"));
-    ReadWindowBitmap(c.m_shopPanel, 109, Bmp("shop1.bmp"));
-    ReadWindowBitmap(c.m_shopKindPanel, 110, Bmp("shop2.bmp"));
-    ReadWindowBitmap(c.m_okCancelPanel, 111, Bmp("ok_cancel_window.bmp"));
-    ReadWindowBitmap(c.m_troopBoard, 106, Bmp("status_subunit.bmp"));
-    ReadWindowBitmap(c.m_numberPanel, 107, Bmp("inp_num_window.bmp"));
-    c.m_display.LoadBitmap(16, Bmp("inp_num_window.bmp"));
+    ReadWindowBitmap(c.m_characterPanel, 108, Bmp(kCharacterPanelBitmap));
+    ReadWindowBitmap(c.m_shopPanel, 109, Bmp(kShopPanelBitmap));
+    ReadWindowBitmap(c.m_shopKindPanel, 110, Bmp(kShopKindPanelBitmap));
+    ReadWindowBitmap(c.m_okCancelPanel, 111, Bmp(kOkCancelPanelBitmap));
+    ReadWindowBitmap(c.m_troopBoard, 106, Bmp(kTroopBoardBitmap));
+    ReadWindowBitmap(c.m_numberPanel, 107, Bmp(kNumberPanelBitmap));
+    c.m_display.LoadBitmap(16, Bmp(kNumberPanelBitmap));
 
     for (const SlotFile& f : kFixedPictures)
         c.m_display.LoadBitmap(f.slot, Bmp(f.file));
@@ -142,4 +150,29 @@ void BootMode::LoadEverything()
     LoadDataTables();
     c.StartWorker();
     c.m_troopBoard.gameState = &c.m_gameState;
+}
+
+std::vector<std::string> BootPictureFiles()
+{
+    std::vector<std::string> files = {"BMP\\LOGO.BMP"};
+    auto add = [&](const char* name) {
+        if (*name)
+            files.push_back(Bmp(name));
+    };
+    for (const char* name : g_messageWindowBitmaps)
+        add(name);
+    for (const char* name : g_faceBitmaps)
+        add(name);
+    for (const char* name : g_commandMenuBitmaps)
+        add(name);
+    for (const char* name : g_battleCommandPanelBitmaps)
+        add(name);
+    for (const char* name : g_equipmentListBitmaps)
+        add(name);
+    for (const char* name : {kCharacterPanelBitmap, kShopPanelBitmap, kShopKindPanelBitmap, kOkCancelPanelBitmap,
+                             kTroopBoardBitmap, kNumberPanelBitmap})
+        add(name);
+    for (const SlotFile& f : kFixedPictures)
+        add(f.file);
+    return files;
 }

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/ConstantTables.h"
+#include "data/DataTables.h"
+#include "platform/FileLookup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolResult {
+    int status;
+    std::string out;
+};
+
+ToolResult RunLint(const std::string& args)
+{
+    std::string command = std::string(CORVAN_BINARY_DIR) + "/bin/corvan-tool lint " + args + " 2>&1";
+    ToolResult result{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        result.out.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+const fs::path kDemo = fs::path(CORVAN_BINARY_DIR) / "demo";
+
+// A copy of the built demo that a test may break, removed at the end.
+class DemoCopy {
+public:
+    DemoCopy() : m_root(fs::temp_directory_path() / ("corvan-lint-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        for (const char* dir : {"SIN", "DAT", "BMP", "MUSIC"})
+            fs::copy(kDemo / dir, m_root / dir, fs::copy_options::recursive);
+    }
+    ~DemoCopy() { fs::remove_all(m_root); }
+    const fs::path& Root() const { return m_root; }
+
+    // A script as plain text: a stored (complemented) one is turned back first.
+    std::string Script(const std::string& name) const
+    {
+        std::ifstream in(m_root / "SIN" / name, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!bytes.empty() && bytes[0] != '#')
+            for (char& c : bytes)
+                c = char(~static_cast<unsigned char>(c));
+        return bytes;
+    }
+    void WriteScript(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(m_root / "SIN" / name, std::ios::binary) << text;
+    }
+    // Renames a label so that the script no longer has it.
+    void DropLabel(const std::string& script, const std::string& label) const
+    {
+        std::string text = Script(script);
+        const std::string line = "\n#LABEL " + label + "\n";
+        size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << script << " has no label " << label;
+        text.replace(at, line.size(), "\n#LABEL " + label + "_GONE\n");
+        WriteScript(script, text);
+    }
+    // Appends lines to a script or table; returns the file line the first of them lands on.
+    int Append(const std::string& relative, std::string lines) const
+    {
+        const bool script = relative.starts_with("SIN/");
+        std::string text = script ? Script(relative.substr(4)) : Read(relative);
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        const int line = 1 + int(std::count(text.begin(), text.end(), '\n'));
+        if (script)
+            WriteScript(relative.substr(4), text + lines);
+        else
+            std::ofstream(m_root / relative, std::ios::binary) << text + lines;
+        return line;
+    }
+    std::string Read(const std::string& relative) const
+    {
+        std::ifstream in(m_root / relative, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    fs::path m_root;
+};
+
+// The output lines that contain every one of the parts.
+int CountLines(const std::string& out, const std::vector<std::string>& parts)
+{
+    int count = 0;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        bool all = true;
+        for (const std::string& p : parts)
+            all = all && line.find(p) != std::string::npos;
+        count += all;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(Lint, TheDemoIsClean)
+{
+    ToolResult r = RunLint(kDemo.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Lint, BadCommandLinesExitTwo)
+{
+    for (const std::string& args : {std::string(""), std::string("--help"), kDemo.string() + " extra",
+                                    (kDemo / "no-such-folder").string()}) {
+        ToolResult r = RunLint(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("lint"), std::string::npos) << args;
+    }
+}
+
+// One fault of each kind planted in a copy of the demo; each must come out as its own finding.
+TEST(Lint, FindsEachPlantedFault)
+{
+    DemoCopy demo;
+    SetGameFolder(demo.Root());
+    LoadDataTables();
+    const std::string ruler0 = g_characters.at(0).name, ruler1 = g_characters.at(1).name,
+                      ruler2 = g_characters.at(2).name;
+    const std::string monster0 = g_monsters.at(0).name;
+    const DungeonFloorRecord floor1 = g_dungeonFloors.at(1), floor2 = g_dungeonFloors.at(2);
+    auto firstOffered = [](const std::vector<UnitRecord>& table, int ruler) {
+        for (int b = 1; b <= 13; ++b)
+            if (const UnitRecord* u = TableRow(table, 13 * ruler + b - 1); u && u->gold >= 0)
+                return b;
+        return 0;
+    };
+    const int weaponCell = firstOffered(g_weapons, 0), accessoryCell = firstOffered(g_accessories, 2);
+    ASSERT_GT(weaponCell, 0);
+    ASSERT_GT(accessoryCell, 0);
+    const std::string sprite = g_battleSpriteBitmaps.at(size_t(g_monsters.at(0).sprite));
+
+    // Labels the modes build.
+    const std::string stepLabel = "F_TEXT" + std::to_string(floor1.stepText);
+    const std::string searchLabel = "SERACH" + std::to_string(floor2.searchText);
+    const std::string weaponLabel = ruler0 + "_WEPON" + std::to_string(weaponCell) + "_BUY_OK";
+    const std::string accessoryLabel = ruler2 + "_ACC" + std::to_string(accessoryCell) + "_BUY_OK";
+    demo.DropLabel("prom.sin", "KARI");
+    demo.DropLabel("prom.sin", "CHOICE_OK");
+    demo.DropLabel("main.sin", "END");
+    demo.DropLabel("maze.sin", "ACT_NG_" + ruler0);
+    demo.DropLabel("maze.sin", stepLabel);
+    demo.DropLabel("maze.sin", searchLabel);
+    demo.DropLabel("battle.sin", monster0 + "_LOSE");
+    demo.DropLabel("levelup.sin", ruler1 + "_5");
+    demo.DropLabel("shop.sin", "SHOP_START");
+    demo.DropLabel("shop.sin", "ITEM3_BUY_OK");
+    demo.DropLabel("shop.sin", weaponLabel);
+    demo.DropLabel("shop.sin", accessoryLabel);
+
+    // Statements: targets, assets and numbered variables.
+    const int at = demo.Append("SIN/staff.sin", "#JMP NOWHERE_J\n"
+                                                "#SUB NOWHERE_S\n"
+                                                "#IF 1==1,NOWHERE_T,NOWHERE_E\n"
+                                                "#SEL 2\n"
+                                                "#S Go,NOWHERE_C\n"
+                                                "not a choice line\n"
+                                                "#PICTURE no_picture.bmp\n"
+                                                "#LAY no_layer.bmp,1,2\n"
+                                                "#MUSIC no_music.mid\n"
+                                                "#SOUND no_sound.wav\n"
+                                                "#$1000=1\n"
+                                                "#$ 2000 = 1\n"
+                                                "#ALIAS lost,1001\n"
+                                                "#$lost=$lost+1\n");
+    // Files the boot and the tables name.
+    ASSERT_TRUE(fs::remove(*FileLookup(demo.Root()).Resolve("BMP\\parts1.bmp")));
+    ASSERT_TRUE(fs::remove(*FileLookup(demo.Root()).Resolve("BMP\\" + sprite)));
+    // Table cells that point past another table.
+    const int floorLine = demo.Append("DAT/dungeon.dat", "0,99,0,0,0,1,1\n");
+    const int monsterLine = demo.Append("DAT/monster.dat", "Ghost,10,0,1,1,1,1,1,1,0,40,5,6,0,-1,77,-1,-1,-1,-1,-1,-1\n");
+
+    ToolResult r = RunLint(demo.Root().string());
+    EXPECT_EQ(r.status, 1);
+    const std::string staff = "SIN/staff.sin:";
+    const std::vector<std::vector<std::string>> expected = {
+        {"SIN/prom.sin:1: ", "\"KARI\""},
+        {"SIN/prom.sin:1: ", "\"CHOICE_OK\""},
+        {"SIN/main.sin:1: ", "\"END\""},
+        {"SIN/maze.sin:1: ", "\"ACT_NG_" + ruler0 + "\"", "DAT/char.dat:1"},
+        {"SIN/maze.sin:1: ", "\"" + stepLabel + "\"", "DAT/dungeon.dat:2"},
+        {"SIN/maze.sin:1: ", "\"" + searchLabel + "\"", "DAT/dungeon.dat:3"},
+        {"SIN/battle.sin:1: ", "\"" + monster0 + "_LOSE\"", "DAT/monster.dat:1"},
+        {"SIN/levelup.sin:1: ", "\"" + ruler1 + "_5\""},
+        {"SIN/shop.sin:1: ", "\"SHOP_START\""},
+        {"SIN/shop.sin:1: ", "\"ITEM3_BUY_OK\""},
+        {"SIN/shop.sin:1: ", "\"" + weaponLabel + "\"", "DAT/wepon.dat"},
+        {"SIN/shop.sin:1: ", "\"" + accessoryLabel + "\"", "DAT/acc.dat"},
+        {staff + std::to_string(at) + ": ", "#JMP", "\"NOWHERE_J\""},
+        {staff + std::to_string(at + 1) + ": ", "#SUB", "\"NOWHERE_S\""},
+        {staff + std::to_string(at + 2) + ": ", "#IF", "\"NOWHERE_T\""},
+        {staff + std::to_string(at + 2) + ": ", "#IF", "\"NOWHERE_E\""},
+        {staff + std::to_string(at + 4) + ": ", "#S", "\"NOWHERE_C\""},
+        {staff + std::to_string(at + 3) + ": ", "#SEL item 2", "Detected Error"},
+        {staff + std::to_string(at + 6) + ": ", "\"BMP\\no_picture.bmp\""},
+        {staff + std::to_string(at + 7) + ": ", "\"BMP\\no_layer.bmp\""},
+        {staff + std::to_string(at + 8) + ": ", "\"MUSIC\\no_music.mid\""},
+        {staff + std::to_string(at + 9) + ": ", "\"MUSIC\\no_sound.wav\""},
+        {staff + std::to_string(at + 10) + ": ", "numbered variable 1000 "},
+        {staff + std::to_string(at + 11) + ": ", "numbered variable 2000 "},
+        {staff + std::to_string(at + 13) + ": ", "numbered variable 1001 ", "\"lost\""},
+        {"BMP/parts1.bmp:1: ", "boot"},
+        {"DAT/monster.dat:1: ", "\"BMP\\" + sprite + "\""},
+        {"DAT/dungeon.dat:" + std::to_string(floorLine) + ": ", "monster 2 99"},
+        {"DAT/monster.dat:" + std::to_string(monsterLine) + ": ", "skill 1 77"},
+    };
+    for (const auto& parts : expected)
+        EXPECT_EQ(CountLines(r.out, parts), 1) << parts[0] << parts[1] << "\n" << r.out;
+}

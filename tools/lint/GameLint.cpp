@@ -1,0 +1,614 @@
+#include "lint/GameLint.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "data/ConstantTables.h"
+#include "data/DataTables.h"
+#include "data/GameState.h"
+#include "modes/BootMode.h"
+#include "platform/FileLookup.h"
+#include "script/ScriptEngine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRulers = 3;
+constexpr int kCharacters = 16;  // a new game takes the first 16 rows of the character table
+constexpr int kEquipmentCells = 13;
+constexpr int kShopItems = 5;
+constexpr int kBattleItemFirst = 11;
+
+// Music the modes play by fixed name: the title, the command turn, the dungeon and the battle.
+constexpr const char* kModeMusic[] = {"open.mid", "prom.mid", "labyrinth.mid", "battle.mid", "win.mid", "lose.mid"};
+constexpr const char* kSelectSound = "MUSIC\\select_se.wav";
+constexpr const char* kTitlePicture = "BMP\\TITLE.BMP";
+
+bool BeginsWith(std::string_view line, std::string_view keyword)
+{
+    return line.substr(0, keyword.size()) == keyword;
+}
+
+// The text after the first space, as the engine takes a command's argument.
+std::string RestOfLine(const std::string& line)
+{
+    std::string rest = line;
+    SplitFirst(rest, ' ');
+    return rest;
+}
+
+std::string WithoutSpaces(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// A script of the folder as the engine loads it, with where its lines came from.
+struct Script {
+    const char* name = nullptr;  // "main.sin" ...
+    std::string shownPath;       // as the findings name it
+    bool present = false;
+    CScriptEngine engine;
+    std::vector<int> fileLines;  // engine line -> 1-based line of the file
+};
+
+// The file line each engine line starts on. The reader's double-byte rule can swallow a line
+// end, so an engine line may span several file lines; this reads the bytes the way it does.
+std::vector<int> FileLinesOf(std::string_view bytes, int engineLines)
+{
+    std::vector<int> lines(size_t(std::max(engineLines, 0)), 1);
+    const bool complemented = !bytes.empty() && bytes[0] != '#';
+    size_t pos = 1;  // the first byte is the storage mark
+    int fileLine = 1;
+    for (int i = 0; i < engineLines; ++i) {
+        lines[size_t(i)] = fileLine;
+        int state = 0;
+        while (pos < bytes.size()) {
+            unsigned char b = static_cast<unsigned char>(bytes[pos++]);
+            if (b == 0xFF)
+                return lines;
+            if (complemented)
+                b = static_cast<unsigned char>(~b);
+            if (b == '\n')
+                ++fileLine;
+            if (state == 0 && (b == '\r' || b == '\n')) {
+                if (b == '\n')
+                    break;
+                continue;
+            }
+            state = state == 2 ? 0 : state == 1 ? 2 : state;
+            if (state == 0 && IsLeadByte(b))
+                state = 1;
+        }
+    }
+    return lines;
+}
+
+// A table of the folder: the file line of each accepted row.
+struct TableLines {
+    std::string shownPath;
+    std::vector<int> rowLines;
+    int LineOf(size_t row) const { return row < rowLines.size() ? rowLines[row] : 1; }
+};
+
+class Linter {
+public:
+    explicit Linter(const fs::path& folder) : m_folder(folder), m_files(folder) {}
+
+    std::vector<LintFinding> Run();
+
+private:
+    void Report(const std::string& file, int line, std::string message)
+    {
+        m_findings.push_back({file, line, std::move(message)});
+    }
+    std::string Shown(const std::string& gamePath);
+    bool Exists(const std::string& gamePath) { return m_files.Resolve(gamePath).has_value(); }
+
+    void LoadScripts();
+    void LoadTables();
+    template <class Record, class Parse>
+    TableLines ReadTableLines(const char* file, Parse parse);
+
+    void CheckScriptStatements(Script& s);
+    void CheckTarget(Script& s, int line, const std::string& what, const std::string& target);
+    void CheckAssignment(Script& s, int line, const std::string& target, const std::map<std::string, int>& aliases);
+    void CheckAsset(const std::string& file, int line, const char* kind, const std::string& gamePath);
+
+    void NeedLabel(Script& s, const std::string& label, const std::string& why, const std::string& file = "",
+                   int line = 1);
+    void CheckModeLabels();
+    void CheckCommandMenuLabels();
+    void CheckDungeonLabels();
+    void CheckBattleLabels();
+    void CheckLevelUpLabels();
+    void CheckShopLabels();
+    void CheckTableCells();
+    void CheckFixedAssets();
+
+    Script& ScriptNamed(const char* name);
+
+    fs::path m_folder;
+    FileLookup m_files;
+    std::vector<Script> m_scripts;
+    TableLines m_charLines, m_monsterLines, m_floorLines, m_weaponLines, m_accessoryLines;
+    ScriptVarTable m_vars{};
+    GameState m_state;
+    int32_t m_ruler = 0, m_actionDone = 0, m_gameEnd = 0, m_castleBattle = 0;
+    std::vector<LintFinding> m_findings;
+};
+
+std::string Linter::Shown(const std::string& gamePath)
+{
+    // The folder's own spelling when the file exists, else the game's name with '/'.
+    if (auto real = m_files.Resolve(gamePath)) {
+        std::error_code ec;
+        fs::path rel = fs::relative(*real, m_files.Root(), ec);
+        if (!ec && !rel.empty())
+            return rel.generic_string();
+    }
+    std::string shown = gamePath;
+    for (char& c : shown)
+        if (c == '\\')
+            c = '/';
+    return shown;
+}
+
+void Linter::LoadScripts()
+{
+    static const char* const kScripts[] = {"main.sin", "staff.sin", "battle.sin", "maze.sin",
+                                           "prom.sin", "shop.sin",  "levelup.sin"};
+    m_scripts = std::vector<Script>(std::size(kScripts));
+    for (size_t i = 0; i < m_scripts.size(); ++i) {
+        Script& s = m_scripts[i];
+        s.name = kScripts[i];
+        const std::string gamePath = std::string("SIN\\") + s.name;
+        s.shownPath = Shown(gamePath);
+        auto real = m_files.Resolve(gamePath);
+        std::string bytes;
+        if (real) {
+            std::ifstream in(*real, std::ios::binary);
+            if (in) {
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                s.present = true;
+            }
+        }
+        if (!s.present) {
+            Report(s.shownPath, 1, "script missing: the game runs it as an empty script");
+            continue;
+        }
+        s.engine.LoadFromMemory(bytes, s.shownPath);
+        s.engine.SetVariableTable(&m_vars);
+        s.fileLines = FileLinesOf(bytes, s.engine.GetLineCount());
+    }
+}
+
+template <class Record, class Parse>
+TableLines Linter::ReadTableLines(const char* file, Parse parse)
+{
+    TableLines t;
+    const std::string gamePath = std::string("DAT\\") + file;
+    t.shownPath = Shown(gamePath);
+    auto real = m_files.Resolve(gamePath);
+    if (!real) {
+        Report(t.shownPath, 1, "table missing: the game reads it as an empty table");
+        return t;
+    }
+    std::ifstream in(*real, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int line = 0;
+    Record scratch;
+    ForEachTableLine(bytes, [&](char* text) {
+        ++line;
+        scratch.Reset();
+        if ((scratch.*parse)(text))
+            t.rowLines.push_back(line);
+    });
+    return t;
+}
+
+void Linter::LoadTables()
+{
+    LoadDataTables();
+    ReadTableLines<SkillRecord>(kDataTableFiles[0], &SkillRecord::ParseSkillLine);
+    ReadTableLines<SkillRecord>(kDataTableFiles[1], &SkillRecord::ParseSkillLine);
+    m_weaponLines = ReadTableLines<UnitRecord>(kDataTableFiles[2], &UnitRecord::ParseUnitLine);
+    m_accessoryLines = ReadTableLines<UnitRecord>(kDataTableFiles[3], &UnitRecord::ParseUnitLine);
+    m_charLines = ReadTableLines<CharacterRecord>(kDataTableFiles[4], &CharacterRecord::ParseCharacterLine);
+    ReadTableLines<UnitRecord>(kDataTableFiles[5], &UnitRecord::ParseUnitLine);
+    m_monsterLines = ReadTableLines<CharacterRecord>(kDataTableFiles[6], &CharacterRecord::ParseCharacterLine);
+    m_floorLines = ReadTableLines<DungeonFloorRecord>(kDataTableFiles[7], &DungeonFloorRecord::ParseFloorLine);
+}
+
+Script& Linter::ScriptNamed(const char* name)
+{
+    for (Script& s : m_scripts)
+        if (std::strcmp(s.name, name) == 0)
+            return s;
+    return m_scripts.front();
+}
+
+void Linter::CheckTarget(Script& s, int line, const std::string& what, const std::string& target)
+{
+    int found = s.engine.FindLabel(target);
+    if (found != 0)
+        return;
+    const int fileLine = s.fileLines[size_t(line)];
+    // A label on the first line resolves to 0, "no such label", like a missing one.
+    const std::string& first = s.engine.GetLine(0);
+    if ((BeginsWith(first, "#LABEL") || BeginsWith(first, "##")) && RestOfLine(first) == target) {
+        Report(s.shownPath, fileLine,
+               what + " " + Quoted(target) + " is defined on the first line, where no jump can reach it");
+        return;
+    }
+    Report(s.shownPath, fileLine, what + " " + Quoted(target) + " names no label; the script would stay put");
+}
+
+void Linter::CheckAssignment(Script& s, int line, const std::string& target, const std::map<std::string, int>& aliases)
+{
+    int32_t number = ScriptAtoi(target);
+    std::string through;
+    if (number <= 0) {
+        auto alias = aliases.find(target);
+        if (alias == aliases.end())
+            return;
+        number = alias->second;
+        through = " (through the alias " + Quoted(target) + ")";
+    }
+    if (number >= kScriptVarCount || !m_vars[size_t(number)])
+        Report(s.shownPath, s.fileLines[size_t(line)],
+               "numbered variable " + std::to_string(number) + through +
+                   " designates no game value; the assignment is lost");
+}
+
+void Linter::CheckAsset(const std::string& file, int line, const char* kind, const std::string& gamePath)
+{
+    if (!FileLookup::SplitGamePath(gamePath)) {
+        Report(file, line, std::string(kind) + " " + Quoted(gamePath) + " leaves the game folder and is refused");
+        return;
+    }
+    if (!Exists(gamePath))
+        Report(file, line, std::string(kind) + " " + Quoted(gamePath) + " is not in the game folder");
+}
+
+void Linter::CheckScriptStatements(Script& s)
+{
+    // Aliases bind names to numbered variables wherever they stand; assignments through them
+    // write the variable they name.
+    std::map<std::string, int> aliases;
+    for (int i = 0; i < s.engine.GetLineCount(); ++i) {
+        const std::string& line = s.engine.GetLine(i);
+        if (BeginsWith(line, "#ALIAS")) {
+            std::string rest = RestOfLine(line);
+            std::string name = SplitFirst(rest, ',');
+            if (ScriptAtoi(rest) > 0 && ScriptAtoi(name) <= 0)
+                aliases[name] = ScriptAtoi(rest);
+        }
+    }
+
+    for (int i = 0; i < s.engine.GetLineCount(); ++i) {
+        const std::string& line = s.engine.GetLine(i);
+        const int fileLine = s.fileLines[size_t(i)];
+        // Keywords in the order the interpreter tries them.
+        if (BeginsWith(line, "@"))
+            continue;
+        if (BeginsWith(line, "#JMP") || BeginsWith(line, "#SUB")) {
+            CheckTarget(s, i, line.substr(0, 4), RestOfLine(line));
+        } else if (BeginsWith(line, "#RET")) {
+            continue;
+        } else if (BeginsWith(line, "#YNSEL") || BeginsWith(line, "#SEL")) {
+            const std::string keyword = BeginsWith(line, "#YNSEL") ? "#YNSEL" : "#SEL";
+            std::string rest = RestOfLine(line);
+            const int n = ScriptAtoi(SplitFirst(rest, ','));
+            for (int k = 1; k <= n; ++k) {
+                const int at = i + k;
+                const std::string& item = s.engine.GetLine(at);
+                if (at >= s.engine.GetLineCount() || !BeginsWith(item, "#S")) {
+                    Report(s.shownPath, fileLine,
+                           keyword + " item " + std::to_string(k) + " is not a #S line; the player sees \"Detected Error\"");
+                    continue;
+                }
+                std::string choice = RestOfLine(item);
+                SplitFirst(choice, ',');
+                // An empty target is the writer's way to go on after the choice.
+                if (!choice.empty())
+                    CheckTarget(s, at, "#S", choice);
+            }
+            if (n > 0)
+                i += n;
+        } else if (BeginsWith(line, "#PICTURE")) {
+            CheckAsset(s.shownPath, fileLine, "picture", "BMP\\" + RestOfLine(line));
+        } else if (BeginsWith(line, "#LAY")) {
+            std::string rest = RestOfLine(line);
+            std::string name = SplitFirst(rest, ',');
+            CheckAsset(s.shownPath, fileLine, "picture", "BMP\\" + name);
+        } else if (BeginsWith(line, "#MUSIC")) {
+            const std::string name = RestOfLine(line);
+            if (!name.empty())
+                CheckAsset(s.shownPath, fileLine, "music", "MUSIC\\" + name);
+        } else if (BeginsWith(line, "#SOUND")) {
+            CheckAsset(s.shownPath, fileLine, "sound", "MUSIC\\" + RestOfLine(line));
+        } else if (BeginsWith(line, "#$")) {
+            std::string text = WithoutSpaces(line.substr(2));
+            CheckAssignment(s, i, SplitFirst(text, '='), aliases);
+        } else if (BeginsWith(line, "#IF")) {
+            std::string text = WithoutSpaces(line.size() > 4 ? line.substr(4) : std::string());
+            SplitFirst(text, ',');
+            const std::string then = SplitFirst(text, ',');
+            // An empty label goes on after the #IF, as writers use it.
+            if (!then.empty())
+                CheckTarget(s, i, "#IF", then);
+            if (!text.empty())
+                CheckTarget(s, i, "#IF", text);
+        }
+    }
+}
+
+void Linter::NeedLabel(Script& s, const std::string& label, const std::string& why, const std::string& file, int line)
+{
+    if (!s.present || s.engine.FindLabel(label) != 0)
+        return;
+    std::string message = "no label " + Quoted(label) + " for " + why;
+    if (!file.empty())
+        message += " (" + file + ":" + std::to_string(line) + ")";
+    Report(s.shownPath, 1, message);
+}
+
+// Which command-menu buttons run a promotion scene named by their key: the others open a menu,
+// the status screen, the shop or the dungeon, save, close the menu or end the action.
+bool ButtonRunsScene(int menu, int button)
+{
+    switch (menu) {
+    case 0:
+        return button != 3 && button != 4 && button != 6 && button != 7 && button != 9 && button != 10;
+    case 1:
+        return button != 6 && button != 7 && button != 10;
+    case 2:
+        return button == 3 || button == 5;
+    case 4:
+    case 13:
+        return button >= 1 && button <= 3;
+    case 5:
+    case 6:
+        return button >= 1 && button <= 4;
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+        return button >= 1 && button <= 9;
+    default:
+        return false;  // the dungeon, saving and loading run no promotion scene
+    }
+}
+
+void Linter::CheckCommandMenuLabels()
+{
+    Script& prom = ScriptNamed("prom.sin");
+    for (int menu = 0; menu < int(g_commandKeys.size()); ++menu)
+        for (int b = 1; b <= 10; ++b)
+            if (CommandButtonEnabled(menu, b) && ButtonRunsScene(menu, b))
+                NeedLabel(prom, CommandKey(menu, b),
+                          "button " + std::to_string(b) + " of command menu " + std::to_string(menu));
+    NeedLabel(prom, "CHOICE_OK", "the party selection's confirmation");
+}
+
+void Linter::CheckDungeonLabels()
+{
+    Script& maze = ScriptNamed("maze.sin");
+    for (int r = 0; r < kRulers; ++r)
+        if (const CharacterRecord* ruler = TableRow(g_characters, r))
+            NeedLabel(maze, std::string("ACT_NG_") + ruler->name, "ruler " + std::to_string(r) + " out of action points",
+                      m_charLines.shownPath, m_charLines.LineOf(size_t(r)));
+    // Floor 0 is the way out: the game builds no label for it.
+    for (size_t f = 1; f < g_dungeonFloors.size(); ++f) {
+        const DungeonFloorRecord& floor = g_dungeonFloors[f];
+        const std::string why = "floor " + std::to_string(f);
+        NeedLabel(maze, "F_TEXT" + std::to_string(floor.stepText), why + " stepped on", m_floorLines.shownPath,
+                  m_floorLines.LineOf(f));
+        NeedLabel(maze, "SERACH" + std::to_string(floor.searchText), why + " searched", m_floorLines.shownPath,
+                  m_floorLines.LineOf(f));
+    }
+}
+
+void Linter::CheckBattleLabels()
+{
+    Script& battle = ScriptNamed("battle.sin");
+    auto need = [&](const CharacterRecord& c, int command, const TableLines& lines, size_t row) {
+        NeedLabel(battle, BattleCommandLabel(c, command), std::string(c.name) + " using " + g_battleCommandKeys[size_t(command)],
+                  lines.shownPath, lines.LineOf(row));
+    };
+    auto needSkills = [&](const CharacterRecord& c, const TableLines& lines, size_t row) {
+        for (int k = 0; k < kCharacterSkills; ++k)
+            if (c.skills[k] >= 0)
+                need(c, 3 + k, lines, row);
+    };
+    const int characters = std::min<int>(kCharacters, int(g_characters.size()));
+    for (int i = 0; i < characters; ++i) {
+        const CharacterRecord& c = g_characters[size_t(i)];
+        // An ally's every command shows its scene, except items used without choosing a target;
+        // only a ruler, alone in the dungeon, can run.
+        need(c, 0, m_charLines, size_t(i));
+        need(c, 1, m_charLines, size_t(i));
+        if (i < kRulers)
+            need(c, 2, m_charLines, size_t(i));
+        needSkills(c, m_charLines, size_t(i));
+        for (int item = 0; item < kShopItems; ++item)
+            if (c.CommandSkill(kBattleItemFirst + item).target == 1)
+                need(c, kBattleItemFirst + item, m_charLines, size_t(i));
+        need(c, 10, m_charLines, size_t(i));
+    }
+    // A monster's plain attack shows no scene.
+    for (size_t m = 0; m < g_monsters.size(); ++m) {
+        const CharacterRecord& monster = g_monsters[m];
+        need(monster, 1, m_monsterLines, m);
+        needSkills(monster, m_monsterLines, m);
+        need(monster, 10, m_monsterLines, m);
+    }
+}
+
+void Linter::CheckLevelUpLabels()
+{
+    Script& levelup = ScriptNamed("levelup.sin");
+    if (!levelup.present)
+        return;
+    for (int r = 0; r < kRulers; ++r) {
+        const CharacterRecord* ruler = TableRow(g_characters, r);
+        // A ruler without a next-level target never levels up.
+        if (!ruler || ruler->nextExp <= 0)
+            continue;
+        const std::string prefix = std::string(ruler->name) + "_";
+        // Every level from the first one gained up to the highest the script knows, so no
+        // level-up in between runs a scene that is not there.
+        int highest = ruler->level + 1;
+        for (int i = 0; i < levelup.engine.GetLineCount(); ++i) {
+            const std::string& line = levelup.engine.GetLine(i);
+            if (!BeginsWith(line, "#LABEL") && !BeginsWith(line, "##"))
+                continue;
+            const std::string name = RestOfLine(line);
+            if (!BeginsWith(name, prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 6)
+                continue;
+            const std::string digits = name.substr(prefix.size());
+            if (digits.find_first_not_of("0123456789") == std::string::npos)
+                highest = std::max(highest, std::stoi(digits));
+        }
+        for (int level = ruler->level + 1; level <= highest; ++level)
+            NeedLabel(levelup, prefix + std::to_string(level), "ruler " + std::to_string(r) + " reaching level " + std::to_string(level),
+                      m_charLines.shownPath, m_charLines.LineOf(size_t(r)));
+    }
+}
+
+void Linter::CheckShopLabels()
+{
+    Script& shop = ScriptNamed("shop.sin");
+    NeedLabel(shop, "SHOP_START", "the shop's greeting");
+    for (int b = 1; b <= kShopItems; ++b)
+        NeedLabel(shop, "ITEM" + std::to_string(b) + "_BUY_OK", "battle item " + std::to_string(b));
+    for (int r = 0; r < kRulers; ++r) {
+        const CharacterRecord* ruler = TableRow(g_characters, r);
+        if (!ruler)
+            continue;
+        for (int b = 1; b <= kEquipmentCells; ++b) {
+            const size_t row = size_t(kEquipmentCells * r + b - 1);
+            // Rows with a negative price are not offered, and rows the table lacks offer nothing.
+            if (const UnitRecord* w = TableRow(g_weapons, int64_t(row)); w && w->gold >= 0)
+                NeedLabel(shop, std::string(ruler->name) + "_WEPON" + std::to_string(b) + "_BUY_OK",
+                          "weapon cell " + std::to_string(b) + " of ruler " + std::to_string(r), m_weaponLines.shownPath,
+                          m_weaponLines.LineOf(row));
+            if (const UnitRecord* a = TableRow(g_accessories, int64_t(row)); a && a->gold >= 0)
+                NeedLabel(shop, std::string(ruler->name) + "_ACC" + std::to_string(b) + "_BUY_OK",
+                          "accessory cell " + std::to_string(b) + " of ruler " + std::to_string(r),
+                          m_accessoryLines.shownPath, m_accessoryLines.LineOf(row));
+        }
+    }
+}
+
+void Linter::CheckModeLabels()
+{
+    NeedLabel(ScriptNamed("main.sin"), "END", "the end of the game loop");
+    CheckCommandMenuLabels();
+    CheckDungeonLabels();
+    CheckBattleLabels();
+    CheckLevelUpLabels();
+    CheckShopLabels();
+}
+
+void Linter::CheckTableCells()
+{
+    auto missingRow = [&](const TableLines& lines, size_t row, const std::string& what, int64_t value,
+                          const char* table, size_t rows) {
+        Report(lines.shownPath, lines.LineOf(row),
+               what + " " + std::to_string(value) + " names a row that " + table + " does not have (it has " +
+                   std::to_string(rows) + ")");
+    };
+    auto checkSprite = [&](const CharacterRecord& c, const TableLines& lines, size_t row) {
+        if (c.sprite < 0 || c.sprite >= int32_t(g_battleSpriteBitmaps.size()))
+            missingRow(lines, row, "sprite", c.sprite, "the battle sprite list", g_battleSpriteBitmaps.size());
+        else
+            CheckAsset(lines.shownPath, lines.LineOf(row), "picture", std::string("BMP\\") + g_battleSpriteBitmaps[size_t(c.sprite)]);
+    };
+    for (size_t i = 0; i < g_characters.size(); ++i) {
+        const CharacterRecord& c = g_characters[i];
+        if (c.weapon > 0 && !WeaponOf(c))
+            missingRow(m_charLines, i, "weapon", c.weapon, "wepon.dat", g_weapons.size());
+        if (c.accessory > 0 && !AccessoryOf(c))
+            missingRow(m_charLines, i, "accessory", c.accessory, "acc.dat", g_accessories.size());
+        if (c.troopType >= 0 && !TroopTypeOf(c))
+            missingRow(m_charLines, i, "troop type", c.troopType, "subunit.dat", g_subunits.size());
+        for (int k = 0; k < kCharacterSkills; ++k)
+            if (c.skills[k] >= 0 && !TableRow(g_charSkills, c.skills[k]))
+                missingRow(m_charLines, i, "skill " + std::to_string(k + 1), c.skills[k], "charskill.dat",
+                           g_charSkills.size());
+        checkSprite(c, m_charLines, i);
+    }
+    for (size_t i = 0; i < g_monsters.size(); ++i) {
+        const CharacterRecord& m = g_monsters[i];
+        for (int k = 0; k < kCharacterSkills; ++k)
+            if (m.skills[k] >= 0 && !TableRow(g_monsterSkills, m.skills[k]))
+                missingRow(m_monsterLines, i, "skill " + std::to_string(k + 1), m.skills[k], "monsterskill.dat",
+                           g_monsterSkills.size());
+        checkSprite(m, m_monsterLines, i);
+    }
+    for (size_t f = 0; f < g_dungeonFloors.size(); ++f)
+        for (int k = 0; k < 4; ++k) {
+            const int32_t slot = g_dungeonFloors[f].monsterSlot[k];
+            // The file counts monsters from 1, so that 0 can mean none.
+            if (slot >= 0 && !MonsterRow(slot))
+                missingRow(m_floorLines, f, "monster " + std::to_string(k + 1), int64_t(slot) + 1, "monster.dat",
+                           g_monsters.size());
+        }
+}
+
+void Linter::CheckFixedAssets()
+{
+    for (const std::string& picture : BootPictureFiles())
+        if (!Exists(picture))
+            Report(Shown(picture), 1, "picture missing: the boot loads it");
+    if (!Exists(kTitlePicture))
+        Report(Shown(kTitlePicture), 1, "picture missing: the title shows it");
+    if (!Exists(kSelectSound))
+        Report(Shown(kSelectSound), 1, "sound missing: every click plays it");
+    for (const char* music : kModeMusic)
+        if (!Exists(std::string("MUSIC\\") + music))
+            Report(Shown(std::string("MUSIC\\") + music), 1, "music missing: a mode plays it");
+    for (const char* background : g_battleBackgrounds)
+        if (!Exists(std::string("BMP\\") + background))
+            Report(Shown(std::string("BMP\\") + background), 1, "picture missing: battles are fought on it");
+    // The status screen shows the first twelve characters that have a table row.
+    for (size_t c = 0; c < g_statusWindowBitmaps.size() && c < g_characters.size(); ++c) {
+        const std::string picture = std::string("BMP\\") + g_statusWindowBitmaps[c];
+        if (!Exists(picture))
+            Report(Shown(picture), 1, "picture missing: the status screen shows it for character " + std::to_string(c));
+    }
+}
+
+std::vector<LintFinding> Linter::Run()
+{
+    SetGameFolder(m_folder);
+    BuildScriptVariables(m_vars, m_state, m_ruler, m_actionDone, m_gameEnd, m_castleBattle);
+    LoadScripts();
+    LoadTables();
+    for (Script& s : m_scripts)
+        if (s.present)
+            CheckScriptStatements(s);
+    CheckModeLabels();
+    CheckTableCells();
+    CheckFixedAssets();
+    return std::move(m_findings);
+}
+
+} // namespace
+
+std::vector<LintFinding> LintGameFolder(const std::filesystem::path& folder)
+{
+    return Linter(folder).Run();
+}
