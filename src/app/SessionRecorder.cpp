@@ -48,7 +48,8 @@ void SessionRecorder::Emit(const std::string& line)
 {
     if (m_over)
         return;
-    m_out << line << '\n';
+    // Flushed line by line: the session that ends in a crash is the one a bug report needs.
+    m_out << line << '\n' << std::flush;
     if (!m_driver.Play(line)) {
         // The game ended (Esc, the title's exit, close): the screen follows.
         m_over = true;
@@ -65,7 +66,7 @@ void SessionRecorder::WaitUntil(uint32_t elapsedMs)
         Emit("wait " + std::to_string(elapsedMs - gameElapsed));
 }
 
-void SessionRecorder::CatchUp()
+void SessionRecorder::CatchUp(bool toNow)
 {
     const uint32_t now = RealElapsed();
     const uint64_t rate = uint64_t(m_options.tickRateHz);
@@ -88,7 +89,8 @@ void SessionRecorder::CatchUp()
         Emit("tick");
         ++m_scheduledPasses;
     }
-    WaitUntil(now);
+    if (toNow)
+        WaitUntil(now);
 }
 
 bool SessionRecorder::OnCreate()
@@ -160,8 +162,9 @@ void SessionRecorder::OnKeyUp(int key)
 
 void SessionRecorder::OnTimer(int id)
 {
+    // Between inputs the clock need only reach the passes; the next input brings it to now.
     if (id == kPaceTimer)
-        CatchUp();
+        CatchUp(false);
 }
 
 void SessionRecorder::OnClose()

@@ -92,8 +92,9 @@ public:
     static constexpr int kPaceTimer = 0x7001;
 
 private:
-    // Writes and plays the passes and waits that real time has brought since the last call.
-    void CatchUp();
+    // Writes and plays the passes and waits that real time has brought since the last call;
+    // with toNow the game's clock is then brought up to the present as well.
+    void CatchUp(bool toNow = true);
     void WaitUntil(uint32_t elapsedMs);
     void Emit(const std::string& line);
     uint32_t RealElapsed();
