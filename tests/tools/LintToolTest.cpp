@@ -173,6 +173,14 @@ TEST(Lint, FindsEachPlantedFault)
     demo.DropLabel("maze.sin", searchLabel);
     demo.DropLabel("battle.sin", monster0 + "_LOSE");
     demo.DropLabel("levelup.sin", ruler1 + "_5");
+    {
+        // A level-up scene that ends before it raises the level.
+        std::string levelup = demo.Script("levelup.sin");
+        const std::string label = "\n#LABEL " + ruler2 + "_7\n";
+        ASSERT_NE(levelup.find(label), std::string::npos);
+        levelup.insert(levelup.find(label) + label.size(), "#END\n");
+        demo.WriteScript("levelup.sin", levelup);
+    }
     demo.DropLabel("shop.sin", "SHOP_START");
     demo.DropLabel("shop.sin", "ITEM3_BUY_OK");
     demo.DropLabel("shop.sin", weaponLabel);
@@ -189,6 +197,7 @@ TEST(Lint, FindsEachPlantedFault)
                                                 "#LAY no_layer.bmp,1,2\n"
                                                 "#MUSIC no_music.mid\n"
                                                 "#SOUND no_sound.wav\n"
+                                                "#SOUND\n"
                                                 "#$1000=1\n"
                                                 "#$ 2000 = 1\n"
                                                 "#ALIAS lost,1001\n"
@@ -212,6 +221,7 @@ TEST(Lint, FindsEachPlantedFault)
         {"SIN/maze.sin:1: ", "\"" + searchLabel + "\"", "DAT/dungeon.dat:3"},
         {"SIN/battle.sin:1: ", "\"" + monster0 + "_LOSE\"", "DAT/monster.dat:1"},
         {"SIN/levelup.sin:1: ", "\"" + ruler1 + "_5\""},
+        {"SIN/levelup.sin:", "\"" + ruler2 + "_7\"", "does not raise the level"},
         {"SIN/shop.sin:1: ", "\"SHOP_START\""},
         {"SIN/shop.sin:1: ", "\"ITEM3_BUY_OK\""},
         {"SIN/shop.sin:1: ", "\"" + weaponLabel + "\"", "DAT/wepon.dat"},
@@ -226,9 +236,10 @@ TEST(Lint, FindsEachPlantedFault)
         {staff + std::to_string(at + 7) + ": ", "\"BMP\\no_layer.bmp\""},
         {staff + std::to_string(at + 8) + ": ", "\"MUSIC\\no_music.mid\""},
         {staff + std::to_string(at + 9) + ": ", "\"MUSIC\\no_sound.wav\""},
-        {staff + std::to_string(at + 10) + ": ", "numbered variable 1000 "},
-        {staff + std::to_string(at + 11) + ": ", "numbered variable 2000 "},
-        {staff + std::to_string(at + 13) + ": ", "numbered variable 1001 ", "\"lost\""},
+        {staff + std::to_string(at + 10) + ": ", "\"MUSIC\\\""},
+        {staff + std::to_string(at + 11) + ": ", "numbered variable 1000 "},
+        {staff + std::to_string(at + 12) + ": ", "numbered variable 2000 "},
+        {staff + std::to_string(at + 14) + ": ", "numbered variable 1001 ", "\"lost\""},
         {"BMP/parts1.bmp:1: ", "boot"},
         {"DAT/monster.dat:1: ", "\"BMP\\" + sprite + "\""},
         {"DAT/dungeon.dat:" + std::to_string(floorLine) + ": ", "monster 2 99"},

@@ -1,5 +1,6 @@
 #include "lint/GameLint.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -113,7 +114,13 @@ private:
         m_findings.push_back({file, line, std::move(message)});
     }
     std::string Shown(const std::string& gamePath);
-    bool Exists(const std::string& gamePath) { return m_files.Resolve(gamePath).has_value(); }
+    // A file, not a folder: "#SOUND" with no name names the MUSIC folder itself.
+    bool Exists(const std::string& gamePath)
+    {
+        std::error_code ec;
+        auto real = m_files.Resolve(gamePath);
+        return real && fs::is_regular_file(*real, ec);
+    }
 
     void LoadScripts();
     void LoadTables();
@@ -456,35 +463,59 @@ void Linter::CheckBattleLabels()
     }
 }
 
+// Plays a scene from where the engine stands to its end, taking the first item of every
+// choice; false when it does not end within the step budget.
+bool RunSceneToEnd(CScriptEngine& engine)
+{
+    ScriptArgs args;
+    int count = 0;
+    for (int steps = 0; steps < 100000; ++steps) {
+        ScriptCode code = engine.Step(args, &count);
+        if (code == ScriptCode::End)
+            return true;
+        if (code == ScriptCode::Sel || code == ScriptCode::YnSel)
+            engine.SelectChoice(1);
+    }
+    return false;
+}
+
 void Linter::CheckLevelUpLabels()
 {
     Script& levelup = ScriptNamed("levelup.sin");
     if (!levelup.present)
         return;
-    for (int r = 0; r < kRulers; ++r) {
-        const CharacterRecord* ruler = TableRow(g_characters, r);
-        // A ruler without a next-level target never levels up.
-        if (!ruler || ruler->nextExp <= 0)
-            continue;
-        const std::string prefix = std::string(ruler->name) + "_";
-        // Every level from the first one gained up to the highest the script knows, so no
-        // level-up in between runs a scene that is not there.
-        int highest = ruler->level + 1;
-        for (int i = 0; i < levelup.engine.GetLineCount(); ++i) {
-            const std::string& line = levelup.engine.GetLine(i);
-            if (!BeginsWith(line, "#LABEL") && !BeginsWith(line, "##"))
-                continue;
-            const std::string name = RestOfLine(line);
-            if (!BeginsWith(name, prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 6)
-                continue;
-            const std::string digits = name.substr(prefix.size());
-            if (digits.find_first_not_of("0123456789") == std::string::npos)
-                highest = std::max(highest, std::stoi(digits));
+    // The battle asks for one scene per level gained while a ruler's experience reaches its
+    // next-level mark, and the scenes raise the level and move the mark. Play them the way
+    // the battle would, from a new game with as much experience as a ruler can hold, and
+    // follow each ruler's levels until its mark is out of reach.
+    constexpr int32_t kMostExperience = 9999;
+    NewGame(m_state, m_gameEnd);
+    levelup.engine.SetInlineLineLimit(100000);
+    for (int r = 0; r < kRulers && r < int(g_characters.size()); ++r) {
+        CharacterRecord& ruler = m_state.characters[size_t(r)];
+        ruler.exp = kMostExperience;
+        const std::string where = m_charLines.shownPath + ":" + std::to_string(m_charLines.LineOf(size_t(r)));
+        for (int scenes = 0; scenes < 1000 && ruler.nextExp > 0 && ruler.exp >= ruler.nextExp; ++scenes) {
+            const std::string label = std::string(ruler.name) + "_" + std::to_string(ruler.level + 1);
+            const int at = levelup.engine.FindLabel(label);
+            if (at == 0) {
+                NeedLabel(levelup, label, "ruler " + std::to_string(r) + " reaching level " + std::to_string(ruler.level + 1),
+                          m_charLines.shownPath, m_charLines.LineOf(size_t(r)));
+                break;
+            }
+            const int32_t before = ruler.level;
+            levelup.engine.JumpToLabel(label);
+            const bool ended = RunSceneToEnd(levelup.engine);
+            if (!ended || ruler.level == before) {
+                // The battle would ask for the same scene again on every return to it.
+                Report(levelup.shownPath, levelup.fileLines[size_t(at)],
+                       "the level-up scene " + Quoted(label) + (ended ? " does not raise the level" : " does not end") +
+                           "; the battle would show it forever");
+                break;
+            }
         }
-        for (int level = ruler->level + 1; level <= highest; ++level)
-            NeedLabel(levelup, prefix + std::to_string(level), "ruler " + std::to_string(r) + " reaching level " + std::to_string(level),
-                      m_charLines.shownPath, m_charLines.LineOf(size_t(r)));
     }
+    levelup.engine.SetInlineLineLimit(CScriptEngine::kMaxInlineLines);
 }
 
 void Linter::CheckShopLabels()
@@ -499,15 +530,23 @@ void Linter::CheckShopLabels()
             continue;
         for (int b = 1; b <= kEquipmentCells; ++b) {
             const size_t row = size_t(kEquipmentCells * r + b - 1);
-            // Rows with a negative price are not offered, and rows the table lacks offer nothing.
-            if (const UnitRecord* w = TableRow(g_weapons, int64_t(row)); w && w->gold >= 0)
+            // Rows with a negative price are not offered; a row the table lacks is an empty row,
+            // offered at 0 like the shop offers it.
+            auto offered = [&](const std::vector<UnitRecord>& table) {
+                const UnitRecord* unit = TableRow(table, int64_t(row));
+                return (unit ? unit->gold : EmptyUnit().gold) >= 0;
+            };
+            auto where = [&](const TableLines& lines, const std::vector<UnitRecord>& table) {
+                return row < table.size() ? lines.shownPath + ":" + std::to_string(lines.LineOf(row))
+                                          : lines.shownPath + ", which has no row " + std::to_string(row + 1);
+            };
+            const std::string cell = " cell " + std::to_string(b) + " of ruler " + std::to_string(r);
+            if (offered(g_weapons))
                 NeedLabel(shop, std::string(ruler->name) + "_WEPON" + std::to_string(b) + "_BUY_OK",
-                          "weapon cell " + std::to_string(b) + " of ruler " + std::to_string(r), m_weaponLines.shownPath,
-                          m_weaponLines.LineOf(row));
-            if (const UnitRecord* a = TableRow(g_accessories, int64_t(row)); a && a->gold >= 0)
+                          "weapon" + cell + " (" + where(m_weaponLines, g_weapons) + ")");
+            if (offered(g_accessories))
                 NeedLabel(shop, std::string(ruler->name) + "_ACC" + std::to_string(b) + "_BUY_OK",
-                          "accessory cell " + std::to_string(b) + " of ruler " + std::to_string(r),
-                          m_accessoryLines.shownPath, m_accessoryLines.LineOf(row));
+                          "accessory" + cell + " (" + where(m_accessoryLines, g_accessories) + ")");
         }
     }
 }
@@ -597,9 +636,15 @@ std::vector<LintFinding> Linter::Run()
     BuildScriptVariables(m_vars, m_state, m_ruler, m_actionDone, m_gameEnd, m_castleBattle);
     LoadScripts();
     LoadTables();
-    for (Script& s : m_scripts)
-        if (s.present)
-            CheckScriptStatements(s);
+    for (Script& s : m_scripts) {
+        if (!s.present)
+            continue;
+        const size_t first = m_findings.size();
+        CheckScriptStatements(s);
+        // A choice reports its own line after its items' targets; show the file in line order.
+        std::stable_sort(m_findings.begin() + std::ptrdiff_t(first), m_findings.end(),
+                         [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
+    }
     CheckModeLabels();
     CheckTableCells();
     CheckFixedAssets();
