@@ -1,0 +1,97 @@
+#include "battle/BattleSimulator.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "data/GameState.h"
+#include "platform/GameRandom.h"
+
+namespace {
+
+template <class... Args>
+void Line(std::string* trace, const char* format, Args... args)
+{
+    if (!trace)
+        return;
+    char buffer[256];
+    int n = std::snprintf(buffer, sizeof buffer, format, args...);
+    if (n > 0)
+        trace->append(buffer, size_t(n) < sizeof buffer ? size_t(n) : sizeof buffer - 1);
+}
+
+void TraceState(std::string* trace, const BattleSides& sides)
+{
+    if (!trace)
+        return;
+    for (int actor = 0; actor < 2 * kBattleSlots; ++actor) {
+        const CharacterRecord* c = sides.Combatant(actor);
+        if (!c)
+            continue;
+        Line(trace, "state %s hp=%d mp=%d atk=%d def=%d mdef=%d agi=%d init=%d troops=%d\n",
+             CombatantName(actor).c_str(), c->hp, c->mp, c->curAttack, c->curDefence, c->curMagicDefence,
+             c->curAgility, c->initiative, c->troopCount);
+    }
+}
+
+// One actor's turn, from its gauge filling to the falls its action caused.
+void Act(BattleSides& sides, const GaugeRun& run, int32_t inDungeon, GameRandom& random, std::string* trace)
+{
+    const int actor = run.actor;
+    CharacterRecord& user = *sides.Combatant(actor);
+    const std::string who = CombatantName(actor);
+    StartTurn(user);
+    const int32_t command = RollMonsterCommand(user, random);
+    CharacterRecord* const* own = actor < kBattleSlots ? sides.allies : sides.monsters;
+    CharacterRecord* const* other = actor < kBattleSlots ? sides.monsters : sides.allies;
+    HitList hits;
+    ResolveAction(user, command, own, other, actor, inDungeon, -1, hits, random);
+    Line(trace, "act %" PRId64 " %s %d %s\n", run.passes, who.c_str(), command, BattleCommandKey(command));
+    for (int i = 0; i < hits.count; ++i) {
+        Line(trace, "hit %s %s %d", who.c_str(), CombatantName(hits.toSquare[i]).c_str(), hits.value[i]);
+        if (CharacterRecord* victim = hits.victim[i]) {
+            TakeDamage(*victim, hits.value[i]);
+            Line(trace, " hp=%d troops=%d\n", victim->hp, victim->troopCount);
+        } else {
+            Line(trace, " -\n");
+        }
+    }
+    SetInitiative(user, command, inDungeon);
+    TraceState(trace, sides);
+    for (int fallen = NextFall(sides); fallen >= 0; fallen = NextFall(sides))
+        Line(trace, "fall %s\n", CombatantName(fallen).c_str());
+}
+
+} // namespace
+
+SimulatedBattle SimulateBattle(BattleSides& sides, GameState& state, int32_t inDungeon, int64_t maxActions,
+                               GameRandom& random, std::string* trace)
+{
+    SimulatedBattle result;
+    StartBattle(sides, inDungeon);
+    for (;;) {
+        // The battle mode checks the end before every event, so a side that starts out empty
+        // or fallen ends the battle before anyone acts.
+        if (IsVictory(sides)) {
+            result.outcome = BattleOutcome::Victory;
+            result.rewards = ApplyVictory(sides, state);
+            Line(trace, "end victory exp=%d gold=%d\n", result.rewards.exp, result.rewards.gold);
+            return result;
+        }
+        if (IsDefeat(sides)) {
+            result.outcome = BattleOutcome::Defeat;
+            ApplyDefeat(sides, state, inDungeon);
+            Line(trace, "end defeat\n");
+            return result;
+        }
+        if (result.actions >= maxActions)
+            break;
+        GaugeRun run = RunGauges(sides);
+        if (run.actor < 0)
+            break;
+        Act(sides, run, inDungeon, random, trace);
+        ++result.actions;
+    }
+    result.outcome = BattleOutcome::MaxActions;
+    Line(trace, "end max-actions\n");
+    return result;
+}
