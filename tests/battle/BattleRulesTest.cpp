@@ -173,7 +173,7 @@ TEST(ResolveAction, MagicItemHitsEveryLivingMonsterTogether)
     random.Seed(77);
     GameRandom probe = random;
     HitList hits;
-    ResolveAction(user, kCommandItem3, s.allies, s.foes, 3, 0, -1, hits, random);
+    ResolveAction(user, kCommandItem1 + 2, s.allies, s.foes, 3, 0, -1, hits, random);
     ASSERT_EQ(hits.count, 3);
     EXPECT_EQ(hits.mode, HitList::kHitsTogether);
     const int32_t defence[] = {5, 11, 0};
