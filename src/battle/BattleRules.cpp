@@ -226,7 +226,7 @@ struct Action {
 void PayCosts(CharacterRecord& user, int32_t command, const SkillRecord& s)
 {
     if (s.useLimit > 0 && command >= kCommandSkill1 && command <= kCommandSkill7)
-        user.skillUses[command - kCommandSkill1] += 1;
+        user.skillUses[command - kCommandSkill1] = Wrap(int64_t(user.skillUses[command - kCommandSkill1]) + 1);
     user.mp = Wrap(int64_t(user.mp) - s.mpCost);
     user.hp = Wrap(int64_t(user.hp) - s.hpCost);
 }
