@@ -67,6 +67,7 @@ void FourAgainstFour(benchmark::State& st)
     static GameState state;
     GameRandom random;
     int64_t actions = 0;
+    int64_t unfinished = 0;
     uint32_t seed = 1;
     for (auto _ : st) {
         std::array<CharacterRecord, 4> allies = allyStart, monsters = monsterStart;
@@ -78,10 +79,13 @@ void FourAgainstFour(benchmark::State& st)
         random.Seed(seed++);
         SimulatedBattle result = SimulateBattle(sides, state, inDungeon, 1000, random, nullptr);
         actions += result.actions;
+        unfinished += result.outcome == BattleOutcome::MaxActions ? 1 : 0;
         benchmark::DoNotOptimize(result);
     }
     st.SetItemsProcessed(st.iterations());
     st.counters["actions/battle"] = benchmark::Counter(double(actions) / double(st.iterations()));
+    // Fights cut off by the action limit would not be whole battles.
+    st.counters["unfinished"] = benchmark::Counter(double(unfinished));
 }
 BENCHMARK(FourAgainstFour)->Arg(0)->Arg(1)->ArgName("dungeon");
 
