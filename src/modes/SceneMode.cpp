@@ -1,9 +1,283 @@
 #include "modes/SceneMode.h"
 
 #include "app/GameMode.h"
+#include "data/ConstantTables.h"
+#include "data/DataTables.h"
+#include "gfx/WindowFrame.h"
 #include "modes/ModeContext.h"
 
-bool SceneMode::Handle(int /*x*/, int /*y*/, int /*event*/)
+namespace {
+
+// The choice list: slot base 0 (slot 112), 140 x 28 items, its top-left at (100, 60).
+constexpr int kChoiceSlotBase = 0;
+constexpr int kChoiceItemWidth = 140;
+constexpr int kChoiceItemHeight = 28;
+constexpr int kChoiceX = 100;
+constexpr int kChoiceY = 60;
+
+constexpr int kLower = 0;
+constexpr int kUpper = 1;
+
+std::string Bmp(const std::string& name)
 {
+    return "BMP\\" + name;
+}
+
+std::string Music(const std::string& name)
+{
+    return "MUSIC\\" + name;
+}
+
+} // namespace
+
+int FaceIndex(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    for (size_t i = 0; i < g_speakerNames.size(); ++i)
+        if (name == g_speakerNames[i])
+            return static_cast<int>(i);
+    return 0;
+}
+
+bool SceneMode::Handle(int /*x*/, int /*y*/, int event)
+{
+    ModeContext& c = m_ctx;
+    m_canvasChanged = false;
+
+    switch (event) {
+    case Enter:
+    case Resume:
+        for (CMessageWindow& w : c.m_messageWindows) {
+            w.Clear();
+            w.faceSet = 0;
+            w.faceFrame = 0;
+        }
+        if (c.m_activePanel == &c.m_okCancelPanel) {
+            c.m_activePanel = nullptr;
+        } else {
+            c.m_activePanel = &c.m_choicePanel;
+            c.m_choicePanel.Empty();
+        }
+        return RunSteps();
+
+    case Click:
+        if (c.m_windowsHidden) {
+            // This click only shows the windows again; the script does not advance.
+            DrawWindows();
+            DrawActivePanel();
+            c.m_windowsHidden = 0;
+            c.Present();
+            return false;
+        }
+        if (!c.m_activePanel || c.m_activePanel->itemCount <= 0)
+            return RunSteps();
+        return ClickChoice();
+
+    case Cancel:
+        CopyCanvas();
+        c.m_windowsHidden = 1;
+        c.Present();
+        DrawActivePanel();
+        c.Present();
+        return false;
+
+    case Timer:
+    case Tick:
+        // Each redraw types one more byte of the windows' text.
+        return WaitForClick();
+
+    default:
+        return false;
+    }
+}
+
+bool SceneMode::ClickChoice()
+{
+    ModeContext& c = m_ctx;
+    const int n = c.m_activePanel->highlighted;
+    // A click beside the items, or one that fast-forward sends, never picks.
+    if (n == 0 || c.m_skip)
+        return WaitForClick();
+    if (c.m_script)
+        c.m_script->SelectChoice(n);
+    if (c.m_activePanel == &c.m_okCancelPanel)
+        c.m_activePanel = nullptr;
+    else
+        c.m_activePanel->Empty();
+    m_canvasChanged = true;
+    return RunSteps();
+}
+
+bool SceneMode::RunSteps()
+{
+    ModeContext& c = m_ctx;
+    // No engine to run is a scene that has ended.
+    if (!c.m_script) {
+        c.SetNextEvent(Resume);
+        return true;
+    }
+    CScriptEngine& script = *c.m_script;
+    ScriptArgs args;
+    int count = 0;
+    for (;;) {
+        switch (script.Step(args, &count)) {
+        case ScriptCode::Sound:
+            // Blocks until the sound has ended, as the game does.
+            c.m_audio.PlaySoundFile(Music(args[0]));
+            break;
+        case ScriptCode::Music:
+            // "#MUSIC" alone keeps the current music playing.
+            if (!args[0].empty())
+                c.m_audio.PlayMusic(Music(args[0]));
+            break;
+        case ScriptCode::Picture:
+            c.m_display.LoadBitmap(0, Bmp(args[0]));
+            c.m_display.ClearBackBuffer();
+            c.m_messageWindows[kLower].Clear();
+            c.m_messageWindows[kUpper].Clear();
+            m_canvasChanged = true;
+            break;
+        case ScriptCode::Sel:
+            OpenChoice(args[0], args.data() + 1, count - 1);
+            return WaitForClick();
+        case ScriptCode::Lay: {
+            c.m_display.LoadBitmap(1, Bmp(args[0]));
+            const BitmapHeader& layer = c.m_display.Header(1);
+            c.m_display.BlitKeyed(script.GetLayerX(), script.GetLayerY(), Rect{0, 0, layer.width, layer.height}, 0, 1);
+            m_canvasChanged = true;
+            break;
+        }
+        case ScriptCode::End:
+            c.SetNextEvent(Resume);
+            return true;
+        case ScriptCode::Text:
+            c.m_messageWindows[kLower].faceSet = 0;
+            c.m_messageWindows[kLower].SetText(args[0]);
+            return WaitForClick();
+        case ScriptCode::Fight:
+            // A battle at the castle is fought without the guest.
+            if (c.m_castleBattle > 0)
+                c.m_guestInParty = 0;
+            c.PushMode(PartySelect);
+            c.SetNextEvent(Enter);
+            return true;
+        case ScriptCode::Roll:
+            c.PushMode(StaffRoll);
+            c.SetNextEvent(Enter);
+            return true;
+        case ScriptCode::UpperSpeech:
+            return Speak(c.m_messageWindows[kUpper], args[0], args[1]);
+        case ScriptCode::LowerSpeech:
+            return Speak(c.m_messageWindows[kLower], args[0], args[1]);
+        case ScriptCode::UFace:
+            c.m_messageWindows[kUpper].faceFrame = ScriptAtoi(args[1]);
+            break;
+        case ScriptCode::LFace:
+            c.m_messageWindows[kLower].faceFrame = ScriptAtoi(args[1]);
+            break;
+        case ScriptCode::ComStart:
+            c.PushMode(CommandTurn);
+            c.SetNextEvent(Enter);
+            return true;
+        case ScriptCode::FInit:
+            FillEnemies();
+            break;
+        case ScriptCode::YnSel:
+            c.m_okCancelPanel.itemCount = 2;
+            c.m_activePanel = &c.m_okCancelPanel;
+            // Fast-forward stops here until Ctrl is pressed again.
+            c.m_skip = 0;
+            return WaitForClick();
+        default:
+            break;
+        }
+    }
+}
+
+bool SceneMode::Speak(CMessageWindow& window, const std::string& speaker, const std::string& text)
+{
+    window.faceSet = FaceIndex(speaker);
+    window.SetText(text);
+    // Drawn once here and again by the wait, as the game does: the first frame shows two bytes.
+    window.Draw();
+    return WaitForClick();
+}
+
+void SceneMode::OpenChoice(const std::string& question, const std::string* items, int itemCount)
+{
+    ModeContext& c = m_ctx;
+    CMessageWindow& upper = c.m_messageWindows[kUpper];
+    upper.faceSet = 0;
+    upper.SetText(question);
+
+    CListPanel& list = c.m_choicePanel;
+    c.m_activePanel = &list;
+    list.Open(kChoiceSlotBase, kChoiceItemWidth, kChoiceItemHeight, kChoiceX, kChoiceY,
+              itemCount > 0 ? items[0] : std::string());
+    // AddLine refuses past 20 items: a longer choice keeps its first 20.
+    for (int i = 1; i < itemCount; ++i)
+        list.AddLine(items[i]);
+    BuildFrame(list, list.slot, list.width, list.height);
+    list.highlighted = 0;
+    // Fast-forward stops here until Ctrl is pressed again.
+    c.m_skip = 0;
+}
+
+void SceneMode::FillEnemies()
+{
+    ModeContext& c = m_ctx;
+    const CScriptEngine& script = *c.m_script;
+    for (int i = 0; i < 4; ++i) {
+        const int k = script.GetEnemySlot(i);
+        CharacterRecord* monster = k >= 0 ? MonsterRow(k) : nullptr;
+        c.m_enemies[i] = monster;
+        if (monster) {
+            monster->hp = monster->maxHp;
+            monster->mp = monster->maxMp;
+        }
+    }
+    c.m_guestInParty = 0;
+    for (int32_t present : c.m_gameState.guestPresent)
+        if (present != 0)
+            c.m_guestInParty = 1;
+    c.m_castleBattle = 0;
+}
+
+bool SceneMode::WaitForClick()
+{
+    ModeContext& c = m_ctx;
+    if (m_canvasChanged)
+        CopyCanvas();
+    if (!c.m_windowsHidden)
+        DrawWindows();
+    DrawActivePanel();
+    c.Present();
     return false;
+}
+
+void SceneMode::CopyCanvas()
+{
+    CDisplay& display = m_ctx.m_display;
+    const BitmapHeader& canvas = display.Header(0);
+    Rect all{0, 0, canvas.width, canvas.height};
+    display.CopyToBackBuffer(0, 0, all, 0);
+}
+
+void SceneMode::DrawWindows()
+{
+    m_ctx.m_messageWindows[kLower].Draw();
+    m_ctx.m_messageWindows[kUpper].Draw();
+}
+
+void SceneMode::DrawActivePanel()
+{
+    CListPanel* panel = m_ctx.m_activePanel;
+    if (!panel)
+        return;
+    panel->Draw();
+    // Drawing a list shows every item in the normal colour; the item under the mouse keeps its
+    // highlight so the player sees which choice a click picks.
+    if (panel->highlighted > 0 && panel->highlighted <= panel->itemCount)
+        panel->Highlight(panel->highlighted - 1);
 }

@@ -1,9 +1,113 @@
 #include "modes/StaffRollMode.h"
 
 #include "app/GameMode.h"
+#include "gfx/TextDrawing.h"
 #include "modes/ModeContext.h"
+#include "platform/GameClock.h"
 
-bool StaffRollMode::Handle(int /*x*/, int /*y*/, int /*event*/)
+int g_waitSeconds = 0;
+
+namespace {
+
+constexpr int kTextSize = 26;
+constexpr ColorRef kWhite = 0xFFFFFF;
+
+} // namespace
+
+bool StaffRollMode::Handle(int /*x*/, int /*y*/, int event)
 {
-    return false;
+    ModeContext& c = m_ctx;
+    switch (event) {
+    case Enter:
+        Restart();
+        c.m_staffScript.SetCurrentLine(1);
+        g_waitSeconds = 0;
+        c.m_skip = 0;
+        return RunRoll();
+    case Resume:
+        Restart();
+        return RunRoll();
+    case Click:
+        c.SetNextEvent(Resume);
+        return true;
+    case Tick:
+        if (!WaitIsOver())
+            return false;
+        g_waitSeconds = 0;
+        return RunRoll();
+    default:
+        return false;
+    }
+}
+
+void StaffRollMode::Restart()
+{
+    ModeContext& c = m_ctx;
+    c.m_display.ClearBackBuffer();
+    c.m_activePanel = &c.m_choicePanel;
+    c.m_choicePanel.Empty();
+}
+
+bool StaffRollMode::WaitIsOver()
+{
+    // Unsigned, so the wait also ends across the clock's wrap-around.
+    const uint32_t elapsed = m_ctx.Clock().Milliseconds() - m_waitStart;
+    // A negative wait would never end (it compares as a huge unsigned span): it counts as none.
+    const int64_t wanted = g_waitSeconds > 0 ? int64_t(g_waitSeconds) * 1000 : 0;
+    return int64_t(elapsed) >= wanted;
+}
+
+void StaffRollMode::ShowCanvas()
+{
+    CDisplay& display = m_ctx.m_display;
+    const BitmapHeader& canvas = display.Header(0);
+    Rect all{0, 0, canvas.width, canvas.height};
+    display.CopyToBackBuffer(0, 0, all, 0);
+    m_ctx.Present();
+}
+
+bool StaffRollMode::RunRoll()
+{
+    ModeContext& c = m_ctx;
+    CScriptEngine& script = c.m_staffScript;
+    ScriptArgs args;
+    int count = 0;
+    int y = kFirstLineY;
+    for (;;) {
+        switch (script.Step(args, &count)) {
+        case ScriptCode::Sound:
+            c.m_audio.PlaySoundFile("MUSIC\\" + args[0]);
+            break;
+        case ScriptCode::Music:
+            c.m_audio.PlayMusic("MUSIC\\" + args[0]);
+            break;
+        case ScriptCode::Picture:
+            c.m_display.LoadBitmap(0, "BMP\\" + args[0]);
+            c.m_display.ClearBackBuffer();
+            ShowCanvas();
+            // Yields to the next tick, which goes on at once: the wait is 0 here.
+            return false;
+        case ScriptCode::Lay: {
+            c.m_display.LoadBitmap(1, "BMP\\" + args[0]);
+            const BitmapHeader& layer = c.m_display.Header(1);
+            c.m_display.BlitKeyed(script.GetLayerX(), script.GetLayerY(), Rect{0, 0, layer.width, layer.height}, 0, 1);
+            ShowCanvas();
+            return false;
+        }
+        case ScriptCode::End:
+            c.SetNextEvent(Resume);
+            return true;
+        case ScriptCode::Text:
+            DrawTextOnBack(c.m_display, Rect{0, y, 799, 600}, args[0], kTextSize, kWhite, true, DT_CENTER);
+            y += kLineStep;
+            break;
+        case ScriptCode::Wait:
+            g_waitSeconds = ScriptAtoi(args[0]);
+            m_waitStart = c.Clock().Milliseconds();
+            c.Present();
+            return false;
+        default:
+            break;
+        }
+    }
 }

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestModeContext.h"
+#include "data/ConstantTables.h"
+#include "data/DataTables.h"
+#include "gfx/GfxTestSupport.h"
+#include "modes/SceneMode.h"
+
+namespace {
+
+// Colours of the fixture pictures, as 0xRRGGBB.
+constexpr uint32_t kRed = 0xC00000;
+constexpr uint32_t kGreen = 0x00C000;
+constexpr uint32_t kYellow = 0xFFFF00;
+constexpr uint32_t kBlue = 0x0000FF;  // the transparent key
+constexpr uint32_t kLowerBalloon = 0x808080;
+constexpr uint32_t kUpperBalloon = 0x404040;
+constexpr uint32_t kFaceCells[2][2] = {{0x112233, 0x445566}, {0x778899, 0xAABBCC}};  // [face][frame]
+constexpr uint32_t kOkCancel = 0x20A0A0;
+
+// Places the scene draws to, away from each other and from any text.
+constexpr int kFreeX = 400, kFreeY = 300;              // only the canvas
+constexpr int kLowerX = 115, kLowerY = 415;            // the lower balloon, right of its text
+constexpr int kUpperX = 355, kUpperY = 95;             // the upper balloon
+constexpr int kLowerFaceX = 640, kLowerFaceY = 450;    // the lower portrait
+constexpr int kUpperFaceX = 30, kUpperFaceY = 300;     // the upper portrait
+constexpr int kChoiceX = 239, kChoiceY = 63;  // inside the choice list, right of the upper portrait
+constexpr int kOkCancelX = 255, kOkCancelY = 155;      // the yes/no window
+
+// A scene with the boot's message windows and panels, a few pictures and a script of its own.
+struct SceneFixture {
+    TestModeContext c;
+    SceneMode scene{c};
+    CScriptEngine script;
+
+    explicit SceneFixture(const std::string& tag) : c(tag)
+    {
+        c.WritePicture("red.bmp", SolidBmp(800, 625, kRed));
+        c.WritePicture("green.bmp", SolidBmp(800, 625, kGreen));
+        c.WritePicture("lay.bmp", MakeBmp(20, 10, 24, {}, [](int x, int) { return x < 10 ? kBlue : kYellow; }));
+        c.WritePicture("lower.bmp", SolidBmp(100, 40, kLowerBalloon));
+        c.WritePicture("upper.bmp", SolidBmp(100, 40, kUpperBalloon));
+        c.WritePicture("okc.bmp", SolidBmp(160, 80, kOkCancel));
+        c.WritePicture("FLM.BMP", SolidBmp(60, 60, 0x303030));
+        for (int f = 0; f < 2; ++f)
+            c.WritePicture("face" + std::to_string(f) + ".bmp",
+                           MakeBmp(440, 280, 24, {}, [f](int x, int) { return kFaceCells[f][x / 220]; }));
+
+        const struct {
+            int slot, x, y, faceX, faceY;
+            const char* file;
+        } windows[2] = {{70, 20, 380, 540, 310, "BMP\\lower.bmp"}, {71, 260, 60, 20, 40, "BMP\\upper.bmp"}};
+        for (int i = 0; i < 2; ++i) {
+            CMessageWindow& w = c.m_messageWindows[i];
+            ReadWindowBitmap(w, windows[i].slot, windows[i].file);
+            w.x = windows[i].x;
+            w.y = windows[i].y;
+            w.faceX = windows[i].faceX;
+            w.faceY = windows[i].faceY;
+            w.textOffsetX = 10;
+            w.textOffsetY = 5;
+        }
+        c.m_display.LoadBitmap(34, "BMP\\face0.bmp");
+        c.m_display.LoadBitmap(35, "BMP\\face1.bmp");
+        ReadWindowBitmap(c.m_okCancelPanel, 111, "BMP\\okc.bmp");
+        script.SetVariableTable(&c.m_scriptVars);
+        c.m_script = &script;
+    }
+
+    // Loads the script (after a first line the reader takes as a comment) and enters the scene.
+    bool Enter(const std::string& text)
+    {
+        script.LoadFromMemory("#%% test\n" + text);
+        return scene.Handle(0, 0, ::Enter);
+    }
+    bool Event(int event, int x = 0, int y = 0) { return scene.Handle(x, y, event); }
+
+    uint32_t Back(int x, int y) const { return PixelAt(c.m_display.BackBuffer(), x, y); }
+    uint32_t Canvas(int x, int y) const { return PixelAt(c.m_display.Slot(0), x, y); }
+    const CMessageWindow& Lower() const { return c.m_messageWindows[0]; }
+    const CMessageWindow& Upper() const { return c.m_messageWindows[1]; }
+    int Line() const { return script.GetCurrentLine(); }
+};
+
+// The lines of a test script are numbered from 1 (line 0 is the comment Enter adds).
+std::string Script(std::initializer_list<std::string> lines)
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + "\n";
+    return s;
+}
+
+} // namespace
+
+TEST(FaceIndex, EmptyAndUnknownSpeakersGetTheBlankPortrait)
+{
+    EXPECT_EQ(FaceIndex(""), 0);
+    EXPECT_EQ(FaceIndex("nobody"), 0);
+    EXPECT_EQ(FaceIndex(g_speakerNames[1]), 1);
+    EXPECT_EQ(FaceIndex(g_speakerNames[34]), 34);
+    // A name that only begins like a speaker's is no speaker.
+    EXPECT_EQ(FaceIndex(std::string(g_speakerNames[2]) + "x"), 0);
+}
+
+// Each code of the scene's table: what one Enter does with it.
+TEST(SceneCodes, EachCodeActsAndWaitsOrStepsOnOrHandsOver)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        bool again;                 // Handle's result
+        std::vector<int> pushed;    // modes pushed
+        int nextEvent;              // 0 = none set
+        std::function<void(SceneFixture&)> check;
+    };
+    const std::string speaker1 = g_speakerNames[1];
+    const std::vector<Case> cases = {
+        {"narration waits with the lower window, blank face", Script({"ab text"}), false, {}, 0,
+         [](SceneFixture& f) {
+             EXPECT_EQ(f.Lower().text, "ab text");
+             EXPECT_TRUE(f.Lower().visible);
+             EXPECT_EQ(f.Lower().faceSet, 0);
+             EXPECT_FALSE(f.Upper().visible);
+             EXPECT_EQ(f.Back(kLowerX, kLowerY), kLowerBalloon);
+             EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), kFaceCells[0][0]);
+             EXPECT_EQ(f.c.presents, 1);
+         }},
+        {"picture fills the canvas, clears the windows and is copied at the wait",
+         Script({"'a upper", "#PICTURE red.bmp", "ab"}), false, {}, 0,
+         [](SceneFixture& f) {
+             // The speech before it waited; the click goes on to the picture.
+             f.Event(Click);
+             EXPECT_EQ(f.Canvas(kFreeX, kFreeY), kRed);
+             EXPECT_EQ(f.Back(kFreeX, kFreeY), kRed);
+             EXPECT_FALSE(f.Upper().visible);
+             EXPECT_EQ(f.Back(kUpperX, kUpperY), kRed);
+             EXPECT_EQ(f.Back(kLowerX, kLowerY), kLowerBalloon);
+         }},
+        {"a missing picture keeps the old one", Script({"#PICTURE red.bmp", "#PICTURE gone.bmp", "ab"}), false, {}, 0,
+         [](SceneFixture& f) { EXPECT_EQ(f.Back(kFreeX, kFreeY), kRed); }},
+        {"layer is keyed onto the canvas at its position",
+         Script({"#PICTURE red.bmp", "#LAY lay.bmp,400,200", "ab"}), false, {}, 0,
+         [](SceneFixture& f) {
+             EXPECT_EQ(f.Canvas(405, 205), kRed);
+             EXPECT_EQ(f.Canvas(415, 205), kYellow);
+             EXPECT_EQ(f.Canvas(419, 209), kYellow);
+             EXPECT_EQ(f.Canvas(420, 205), kRed);
+             EXPECT_EQ(f.Back(415, 205), kYellow);
+         }},
+        {"music plays and an empty name keeps it", Script({"#MUSIC a.mid", "#MUSIC", "ab"}), false, {}, 0,
+         [](SceneFixture& f) { EXPECT_EQ(f.c.m_audio.MidiFile(), "MUSIC\\a.mid"); }},
+        {"sound plays to its end before the scene goes on", Script({"#SOUND s.wav", "ab"}), false, {}, 0,
+         [](SceneFixture& f) {
+             const std::vector<std::string> calls = f.c.Sounds().Calls();
+             EXPECT_NE(std::find(calls.begin(), calls.end(), "playsync MUSIC\\s.wav"), calls.end());
+         }},
+        {"end resumes the caller", Script({"#END"}), true, {}, Resume, nullptr},
+        {"fight pushes the party selection", Script({"#FIGHT"}), true, {PartySelect}, Enter,
+         [](SceneFixture& f) { EXPECT_EQ(f.c.m_guestInParty, 1) << "no castle battle: the guest stays"; }},
+        {"roll pushes the staff roll", Script({"#ROLL"}), true, {StaffRoll}, Enter, nullptr},
+        {"command start pushes the command turn", Script({"#COMSTART"}), true, {CommandTurn}, Enter, nullptr},
+        {"upper speech shows the speaker's face", Script({"'" + speaker1 + " hello"}), false, {}, 0,
+         [](SceneFixture& f) {
+             EXPECT_EQ(f.Upper().text, "hello");
+             EXPECT_EQ(f.Upper().faceSet, 1);
+             EXPECT_EQ(f.Back(kUpperFaceX, kUpperFaceY), kFaceCells[1][0]);
+             EXPECT_EQ(f.Back(kUpperX, kUpperY), kUpperBalloon);
+             // Drawn once by the speech and once by the wait: two bytes typed.
+             EXPECT_EQ(f.Upper().shownBytes, 2);
+         }},
+        {"lower speech of an unknown speaker shows the blank face", Script({",stranger hi there"}), false, {}, 0,
+         [](SceneFixture& f) {
+             EXPECT_EQ(f.Lower().text, "hi there");
+             EXPECT_EQ(f.Lower().faceSet, 0);
+             EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), kFaceCells[0][0]);
+         }},
+        {"speech with the empty speaker shows the blank face", Script({", said by no one"}), false, {}, 0,
+         [](SceneFixture& f) {
+             EXPECT_EQ(f.Lower().text, "said by no one");
+             EXPECT_EQ(f.Lower().faceSet, 0);
+         }},
+        {"face frames pick the portrait cell", Script({"#UFACE 0,1", "#LFACE 0,1", "'" + speaker1 + " x1", ",y y2"}),
+         false, {}, 0,
+         [](SceneFixture& f) {
+             EXPECT_EQ(f.Upper().faceFrame, 1);
+             EXPECT_EQ(f.Lower().faceFrame, 1);
+             EXPECT_EQ(f.Back(kUpperFaceX, kUpperFaceY), kFaceCells[1][1]);
+         }},
+        {"commands the scene does not handle step on",
+         Script({"#SPEED 3", "#SAVE 1", "#REPAIR", "#MSTART", "#MCONT", "#MINIT", "#WAIT 3", "ab"}), false, {}, 0,
+         [](SceneFixture& f) { EXPECT_EQ(f.Lower().text, "ab"); }},
+        {"choice opens the list under its question", Script({"#SEL 3,Which?", "#S one,A", "#S two,B", "#S three,C"}),
+         false, {}, 0,
+         [](SceneFixture& f) {
+             const CListPanel& p = f.c.m_choicePanel;
+             EXPECT_EQ(f.c.m_activePanel, &p);
+             EXPECT_EQ(f.Upper().text, "3");
+             EXPECT_EQ(f.Upper().faceSet, 0);
+             EXPECT_EQ(p.itemCount, 3);
+             EXPECT_EQ(p.items[0], "one");
+             EXPECT_EQ(p.items[2], "three");
+             EXPECT_EQ(p.x, 100);
+             EXPECT_EQ(p.y, 60);
+             EXPECT_EQ(p.itemHeight, 28);
+             EXPECT_EQ(p.height, 3 * 28 + 16) << "three rows, rounded up to whole frame tiles";
+             EXPECT_GE(p.width, 140);
+             EXPECT_EQ(p.slot, 112);
+             EXPECT_EQ(p.highlighted, 0);
+             EXPECT_NE(f.c.m_display.Slot(112), nullptr) << "the frame is built";
+             EXPECT_EQ(f.Back(kChoiceX, kChoiceY), 0xFFFFFF) << "the list's white box is drawn";
+             EXPECT_EQ(f.c.m_skip, 0);
+         }},
+        {"yes/no window becomes the active panel", Script({"#YNSEL 2", "#S yes,A", "#S no,B"}), false, {}, 0,
+         [](SceneFixture& f) {
+             EXPECT_EQ(f.c.m_activePanel, &f.c.m_okCancelPanel);
+             EXPECT_EQ(f.c.m_okCancelPanel.itemCount, 2);
+             EXPECT_EQ(f.c.m_skip, 0);
+             EXPECT_EQ(f.Back(kOkCancelX, kOkCancelY), kOkCancel);
+         }},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        SceneFixture f("scene-codes");
+        f.c.m_guestInParty = 1;
+        f.c.m_skip = 1;
+        EXPECT_EQ(f.Enter(tc.script), tc.again);
+        EXPECT_EQ(f.c.pushed, tc.pushed);
+        EXPECT_EQ(f.c.nextEvent, tc.nextEvent);
+        if (tc.check)
+            tc.check(f);
+    }
+}
+
+TEST(SceneCodes, ChoiceOfTwentyOneItemsKeepsTwenty)
+{
+    // The engine hands over at most 14 items, so the list's own limit is met through AddLine.
+    SceneFixture f("scene-twenty");
+    f.Enter(Script({"#SEL 14,Q", "#S a,A", "#S b,B", "#S c,C", "#S d,D", "#S e,E", "#S f,F", "#S g,G", "#S h,H",
+                    "#S i,I", "#S j,J", "#S k,K", "#S l,L", "#S m,M", "#S n,N"}));
+    EXPECT_EQ(f.c.m_choicePanel.itemCount, 14);
+    for (int i = 14; i < 20; ++i)
+        EXPECT_TRUE(f.c.m_choicePanel.AddLine("more"));
+    EXPECT_FALSE(f.c.m_choicePanel.AddLine("21st"));
+    EXPECT_EQ(f.c.m_choicePanel.itemCount, 20);
+}
+
+TEST(SceneCodes, FightAtTheCastleLeavesTheGuestBehind)
+{
+    SceneFixture f("scene-castle");
+    f.c.m_guestInParty = 1;
+    f.c.m_castleBattle = 1;
+    EXPECT_TRUE(f.Enter(Script({"#FIGHT"})));
+    EXPECT_EQ(f.c.m_guestInParty, 0);
+    EXPECT_EQ(f.c.pushed, std::vector<int>{PartySelect});
+}
+
+TEST(SceneCodes, EnemySetUpFillsTheSlotsRestoresTheMonstersAndReadsTheGuests)
+{
+    struct Case {
+        const char* line;
+        int guest;  // guestPresent[3]
+        const CharacterRecord* enemies[4];
+        int guestInParty;
+    };
+    g_monsters.assign(3, CharacterRecord{});
+    for (int i = 0; i < 3; ++i) {
+        g_monsters[size_t(i)].maxHp = 100 + i;
+        g_monsters[size_t(i)].hp = 1;
+        g_monsters[size_t(i)].maxMp = 50 + i;
+        g_monsters[size_t(i)].mp = 2;
+    }
+    const CharacterRecord* m = g_monsters.data();
+    const Case cases[] = {
+        {"#FINIT 0,2", 0, {&m[0], &m[2], nullptr, nullptr}, 0},
+        {"#FINIT 1,1,1,1", 1, {&m[1], &m[1], &m[1], &m[1]}, 1},
+        {"#FINIT -1,0,-5,1", 0, {nullptr, &m[0], nullptr, &m[1]}, 0},
+        {"#FINIT 3,99999,2", 0, {nullptr, nullptr, &m[2], nullptr}, 0},  // rows past the table are empty
+        {"#FINIT", 1, {nullptr, nullptr, nullptr, nullptr}, 1},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.line);
+        SceneFixture f("scene-finit");
+        for (CharacterRecord*& e : f.c.m_enemies)
+            e = &g_monsters[0];
+        f.c.m_gameState.guestPresent[3] = tc.guest;
+        f.c.m_castleBattle = 1;
+        f.Enter(Script({tc.line, "ab"}));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(f.c.m_enemies[i], tc.enemies[i]) << "slot " << i;
+        for (const CharacterRecord* e : f.c.m_enemies)
+            if (e) {
+                EXPECT_EQ(e->hp, e->maxHp);
+                EXPECT_EQ(e->mp, e->maxMp);
+            }
+        EXPECT_EQ(f.c.m_guestInParty, tc.guestInParty);
+        EXPECT_EQ(f.c.m_castleBattle, 0);
+        EXPECT_EQ(f.Lower().text, "ab") << "the scene steps on";
+    }
+    g_monsters.clear();
+}
+
+TEST(SceneEvents, ClickShowsTheNextStatementAndTheLastEndsTheScene)
+{
+    SceneFixture f("scene-click");
+    f.Enter(Script({"#PICTURE red.bmp", "first", "#PICTURE green.bmp", "second", "#END"}));
+    EXPECT_EQ(f.Lower().text, "first");
+    EXPECT_FALSE(f.Event(Click));
+    EXPECT_EQ(f.Lower().text, "second");
+    EXPECT_EQ(f.Back(kFreeX, kFreeY), kGreen);
+    EXPECT_TRUE(f.Event(Click));
+    EXPECT_EQ(f.c.nextEvent, Resume);
+}
+
+TEST(SceneEvents, EnterAndResumeClearTheWindowsAndReopenTheChoiceList)
+{
+    SceneFixture f("scene-resume");
+    f.Enter(Script({"#FIGHT", "ab"}));
+    for (CMessageWindow& w : f.c.m_messageWindows) {
+        w.SetText("old");
+        w.faceSet = 3;
+        w.faceFrame = 2;
+    }
+    f.c.m_activePanel = &f.c.m_okCancelPanel;
+    f.Event(Resume);
+    EXPECT_EQ(f.c.m_activePanel, nullptr) << "the yes/no window closes";
+    EXPECT_EQ(f.Upper().text, "");
+    EXPECT_FALSE(f.Upper().visible);
+    EXPECT_EQ(f.Upper().faceSet, 0);
+    EXPECT_EQ(f.Upper().faceFrame, 0);
+    EXPECT_EQ(f.Lower().text, "ab") << "the script goes on where it stood";
+
+    f.c.m_choicePanel.Open(0, 140, 28, 100, 60, "left over");
+    f.c.m_activePanel = &f.c.m_commandMenus[0];
+    f.Enter(Script({"ab"}));
+    EXPECT_EQ(f.c.m_activePanel, &f.c.m_choicePanel);
+    EXPECT_EQ(f.c.m_choicePanel.itemCount, 0);
+}
+
+TEST(SceneEvents, AChoiceIsPickedOnlyByAClickOnAnItemWithoutFastForward)
+{
+    const std::string script = Script({"#PICTURE red.bmp", "#SEL 2,Q", "#S go,A", "#S stay,B", "#LABEL A",
+                                       "went", "#END", "#LABEL B", "stayed", "#END"});
+    SceneFixture f("scene-choice");
+    f.Enter(script);
+    const int line = f.Line();
+
+    // Beside the items: nothing changes.
+    EXPECT_FALSE(f.Event(Click, 10, 10));
+    EXPECT_EQ(f.Line(), line);
+    EXPECT_EQ(f.c.m_choicePanel.itemCount, 2);
+
+    // On an item while fast-forward is on: nothing is picked.
+    f.c.m_choicePanel.highlighted = 2;
+    f.c.m_skip = 1;
+    EXPECT_FALSE(f.Event(Click));
+    EXPECT_EQ(f.Line(), line);
+
+    f.c.m_skip = 0;
+    EXPECT_FALSE(f.Event(Click));
+    EXPECT_EQ(f.Lower().text, "stayed");
+    EXPECT_EQ(f.c.m_activePanel, &f.c.m_choicePanel) << "the list stays active, emptied";
+    EXPECT_EQ(f.c.m_choicePanel.itemCount, 0);
+    EXPECT_EQ(f.c.m_choicePanel.highlighted, 0);
+    EXPECT_EQ(f.Back(kChoiceX, kChoiceY), kRed) << "the canvas covers the closed list";
+}
+
+TEST(SceneEvents, TheYesNoWindowClosesWhenAnsweredAndAClickThenStepsOn)
+{
+    SceneFixture f("scene-yesno");
+    f.Enter(Script({"#PICTURE red.bmp", "#YNSEL 2", "#S yes,Y", "#S no,N", "#LABEL Y", "yes!", "more", "#END",
+                    "#LABEL N", "no!", "#END"}));
+    f.c.m_okCancelPanel.highlighted = 1;
+    f.Event(Click);
+    EXPECT_EQ(f.Lower().text, "yes!");
+    EXPECT_EQ(f.c.m_activePanel, nullptr);
+    EXPECT_EQ(f.Back(kOkCancelX, kOkCancelY), kRed);
+    f.Event(Click);
+    EXPECT_EQ(f.Lower().text, "more");
+}
+
+TEST(SceneEvents, RightClickHidesTheWindowsKeepsTheListAndTheNextClickOnlyShowsThem)
+{
+    SceneFixture f("scene-hide");
+    f.Enter(Script({"#PICTURE red.bmp", "#UFACE 0,0", "'a question", "#SEL 2,Q", "#S a,A", "#S b,B", "#LABEL A",
+                    "#LABEL B", "done"}));
+    // Past the speech to the choice.
+    f.Event(Click);
+    const int line = f.Line();
+    const int presents = f.c.presents;
+    EXPECT_FALSE(f.Event(Cancel, 5, 5));
+    EXPECT_EQ(f.c.m_windowsHidden, 1);
+    EXPECT_EQ(f.c.presents, presents + 2);
+    EXPECT_EQ(f.Back(kUpperX, kUpperY), kRed);
+    EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), kRed);
+    EXPECT_EQ(f.Back(kChoiceX, kChoiceY), 0xFFFFFFu);
+
+    // Ticks keep them hidden.
+    f.Event(Tick);
+    EXPECT_EQ(f.Back(kUpperX, kUpperY), kRed);
+
+    f.c.m_choicePanel.highlighted = 1;
+    EXPECT_FALSE(f.Event(Click));
+    EXPECT_EQ(f.c.m_windowsHidden, 0);
+    EXPECT_EQ(f.Line(), line) << "the click that shows the windows picks nothing";
+    EXPECT_EQ(f.Back(kUpperX, kUpperY), kUpperBalloon);
+    EXPECT_EQ(f.c.m_choicePanel.itemCount, 2);
+}
+
+TEST(SceneEvents, TicksTypeTheTextWithoutCopyingTheCanvas)
+{
+    SceneFixture f("scene-tick");
+    f.Enter(Script({"#PICTURE red.bmp", "abcdef"}));
+    EXPECT_EQ(f.Lower().shownBytes, 1);
+    // A change to the canvas shows only when the scene copies it again.
+    f.c.m_display.FillSlot(0, CDisplay::MatchColour(f.c.m_display.Slot(0), 0x00FF00));
+    const int presents = f.c.presents;
+    EXPECT_FALSE(f.Event(Tick));
+    EXPECT_FALSE(f.Event(Timer));
+    EXPECT_EQ(f.Lower().shownBytes, 3);
+    EXPECT_EQ(f.c.presents, presents + 2);
+    EXPECT_EQ(f.Back(kFreeX, kFreeY), kRed);
+    EXPECT_EQ(f.Lower().text, "abcdef") << "ticks never advance the script";
+}
+
+TEST(SceneEvents, FastForwardClicksRunNarrationAndSpeechButStopAtChoices)
+{
+    SceneFixture f("scene-skip");
+    f.Enter(Script({"one", "'a two", ",b three", "#SEL 2,Q", "#S x,A", "#S y,A", "#LABEL A", "after"}));
+    f.c.m_skip = 1;
+    f.Event(Click);
+    EXPECT_EQ(f.Upper().text, "two");
+    f.Event(Click);
+    EXPECT_EQ(f.Lower().text, "three");
+    f.Event(Click);
+    EXPECT_EQ(f.c.m_choicePanel.itemCount, 2);
+    EXPECT_EQ(f.c.m_skip, 0) << "the choice stops fast-forward";
+    // The worker's next clicks find no skip flag and an unhovered list: they pick nothing.
+    f.Event(Click);
+    EXPECT_EQ(f.c.m_choicePanel.itemCount, 2);
+}
+
+TEST(SceneEvents, TheHoveredChoiceStaysHighlightedOnEveryRedraw)
+{
+    SceneFixture f("scene-highlight");
+    f.Enter(Script({"#PICTURE red.bmp", "#SEL 2,Q", "#S AAAA,A", "#S BBBB,A", "#LABEL A", "x"}));
+    CListPanel& list = f.c.m_choicePanel;
+    // Middle of item 2.
+    ASSERT_TRUE(list.Hover(list.x + 70, list.y + 28 + 14));
+    ASSERT_EQ(list.highlighted, 2);
+    f.Event(Tick);
+    auto magentaIn = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = list.x; x < list.x + list.width; ++x) {
+                const uint32_t p = f.Back(x, y);
+                if ((p >> 16) > 0x80 && (p & 0xFF) > 0x80 && ((p >> 8) & 0xFF) < 0x60)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(magentaIn(list.y + 28, list.y + 56), 0) << "item 2 is drawn in the highlight colour";
+    EXPECT_EQ(magentaIn(list.y, list.y + 28), 0) << "item 1 is not";
+}
+
+TEST(SceneEvents, NoScriptEndsTheScene)
+{
+    SceneFixture f("scene-none");
+    f.c.m_script = nullptr;
+    EXPECT_TRUE(f.Event(Enter));
+    EXPECT_EQ(f.c.nextEvent, Resume);
+}
