@@ -148,6 +148,8 @@ struct TitleGame : Game {
     TitleGame()
     {
         folder.WriteSolidBitmap("BMP/TITLE.BMP", 800, 625, 0x10, 0x20, 0x30);
+        // A story that waits at its first line, so a started game stays in its scene.
+        folder.WriteText("SIN/main.sin", "#%%\nOnce upon a time\n");
         SetGameFolder(folder.Root());
         EXPECT_TRUE(dlg.OnCreate());
         dlg.OnTimer(1);
