@@ -4,6 +4,7 @@
 #include "data/SaveSlots.h"
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -95,7 +96,12 @@ bool TitleMode::Handle(int x, int y, int event)
         Redraw();
         return false;
     }
-    LoadGame(c.m_gameState, n - 1, c.m_mainScript);
+    // Mended: a slot without a loadable game (missing, or refused for its size) used to start
+    // the story from the beginning as if it had loaded; the list now stays open and says so.
+    if (!LoadGame(c.m_gameState, n - 1, c.m_mainScript)) {
+        ShowErrorBox("このスロットにはセーブデータがありません。");
+        return false;
+    }
     c.m_script = &c.m_mainScript;
     c.m_audio.StopMusic();
     c.m_continueGame = 1;

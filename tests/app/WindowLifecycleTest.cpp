@@ -10,6 +10,7 @@
 
 #include "TestGameFolder.h"
 #include "app/GameDlg.h"
+#include "data/SaveSlots.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/headless/HeadlessMusicDevice.h"
@@ -213,9 +214,26 @@ TEST(TitleMode, TheSaveSlotListLoadsClosesOrIgnores)
     dlg.OnRButtonDown(0, 0);
     EXPECT_EQ(dlg.m_activePanel, nullptr) << "the right button closes it too";
 
+    // A slot without a loadable game keeps the list open and says so in a box.
+    std::vector<std::pair<std::string, std::string>> boxes;
+    MessageBoxSink oldSink = SetMessageBoxSink(
+        [&boxes](const std::string& caption, const std::string& text) { boxes.emplace_back(caption, text); });
     dlg.OnLButtonDown(600, 380);
-    dlg.m_activePanel->highlighted = 2;
-    dlg.OnLButtonDown(0, 0);
+    for (size_t size : {size_t(0), kSaveImageSize - 1, kSaveImageSize}) {
+        if (size > 0) {
+            game.folder.WriteText("SAVE/CVSAVE1.DAT", std::string(size, '\0'));
+            GameFiles().Invalidate();
+        }
+        dlg.m_activePanel->highlighted = 2;
+        dlg.OnLButtonDown(0, 0);
+        if (size != kSaveImageSize) {
+            EXPECT_EQ(dlg.m_mode, Title) << size;
+            EXPECT_EQ(dlg.m_activePanel, &dlg.m_commandMenus[8]) << size;
+        }
+    }
+    SetMessageBoxSink(oldSink);
+    ASSERT_EQ(boxes.size(), 2u) << "missing, then too short";
+    EXPECT_EQ(boxes[0].first, "確認");
     EXPECT_EQ(dlg.m_mode, Scene);
     EXPECT_EQ(dlg.m_continueGame, 1);
     EXPECT_EQ(dlg.m_script, &dlg.m_mainScript);
