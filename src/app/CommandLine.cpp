@@ -55,9 +55,12 @@ const char* CommandLineUsage()
 {
     return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE]\n"
            "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
-           "              [--record FILE]\n"
+           "              [--record FILE] [--save-dir DIR] [--verbose]\n"
            "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav] [--epoch SECONDS]]\n"
-           "              [--help] [--version] [DATAFILE]\n";
+           "              [--help] [--version] [DATAFILE]\n"
+           "Saves go to the game folder's SAVE when it can be written, else to\n"
+           "$XDG_DATA_HOME/corvan/<game>/SAVE (~/.local/share/corvan/<game>/SAVE), <game> being\n"
+           "the game folder's name; --save-dir DIR chooses the folder, --verbose prints it.\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
@@ -76,6 +79,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         std::string text;
         if (a == "--data") {
             if (!value(cl.dataDir)) return missing();
+        } else if (a == "--save-dir") {
+            if (!value(cl.saveDir)) return missing();
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (a == "--scale") {
             if (!value(text)) return missing();
             if (!ParseInt(text, 1, 16, cl.scale))

@@ -7,6 +7,8 @@
 // Everything a player or a replay can say on the command line.
 struct CommandLine {
     std::string dataDir;        // empty: the current folder when it looks like a game, else the demo
+    std::string saveDir;        // empty: the game folder's SAVE when writable, else the XDG data folder
+    bool verbose = false;
     int scale = 0;              // 0: the largest whole factor that fits the desktop
     bool fullscreen = false;
     bool smooth = false;

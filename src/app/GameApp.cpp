@@ -12,6 +12,8 @@
 #include "app/HeadlessDriver.h"
 #include "app/SessionRecorder.h"
 #include "audio/AudioDevices.h"
+#include "data/SaveFolder.h"
+#include "data/SaveSlots.h"
 #include "gfx/TextDrawing.h"
 #include "platform/FileLookup.h"
 #include "platform/GameClock.h"
@@ -138,6 +140,11 @@ int CGameApp::Run(int argc, char** argv)
         return 2;
     }
     SetGameFolder(dataDir);
+    SaveFolderChoice saves = ChooseSaveFolder(dataDir, cl.saveDir);
+    // The game folder's own SAVE goes through the game's file lookup, as it always did.
+    SetSaveFolder(saves.inGameFolder ? std::filesystem::path() : saves.folder);
+    if (cl.verbose)
+        std::fprintf(stderr, "corvan: saves go to %s\n", saves.folder.c_str());
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
 

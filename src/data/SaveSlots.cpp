@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 #include "data/ConstantTables.h"
@@ -77,6 +78,17 @@ private:
     const uint8_t* m_in;
     size_t m_pos = 0;
 };
+
+std::mutex g_saveFolderLock;
+std::filesystem::path g_saveFolder;
+
+// The slot's file name without the "SAVE\" folder; "" for a slot outside the table.
+std::string SlotFileName(int32_t slot)
+{
+    std::string gamePath = SaveSlotPath(slot);
+    size_t cut = gamePath.find('\\');
+    return cut == std::string::npos ? std::string() : gamePath.substr(cut + 1);
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size)
 {
@@ -166,12 +178,29 @@ bool ReadSaveFile(const std::filesystem::path& path, GameState& state)
     return DecodeSaveImage(bytes.data(), bytes.size(), state);
 }
 
+void SetSaveFolder(const std::filesystem::path& folder)
+{
+    std::lock_guard<std::mutex> guard(g_saveFolderLock);
+    g_saveFolder = folder;
+}
+
+std::filesystem::path SaveFolder()
+{
+    std::lock_guard<std::mutex> guard(g_saveFolderLock);
+    return g_saveFolder;
+}
+
 bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
 {
     state.scriptLine = int32_t(uint32_t(mainScriptLine) - 1u);
     std::string gamePath = SaveSlotPath(slot);
     if (gamePath.empty())
         return false;
+    std::filesystem::path folder = SaveFolder();
+    if (!folder.empty()) {
+        auto path = FileLookup(folder).ResolveForWrite(SlotFileName(slot));
+        return path && WriteSaveFile(*path, state);
+    }
     auto path = GameFiles().ResolveForWrite(gamePath);
     if (!path)
         return false;
@@ -185,7 +214,12 @@ bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut)
     std::string gamePath = SaveSlotPath(slot);
     if (gamePath.empty())
         return false;
-    auto path = GameFiles().Resolve(gamePath);
+    std::optional<std::filesystem::path> path;
+    std::filesystem::path folder = SaveFolder();
+    if (!folder.empty())
+        path = FileLookup(folder).Resolve(SlotFileName(slot));
+    if (!path)
+        path = GameFiles().Resolve(gamePath);
     if (!path || !ReadSaveFile(*path, state))
         return false;
     if (scriptLineOut)

@@ -34,11 +34,17 @@ bool WriteSaveFile(const std::filesystem::path& path, const GameState& state);
 // kSaveImageSize bytes long; a refused size is reported on stderr with the file name.
 bool ReadSaveFile(const std::filesystem::path& path, GameState& state);
 
-// Saves into slot 0 to 3 ("SAVE\CVSAVE<slot>.DAT" through GameFiles()). `mainScriptLine` is
+// The folder that holds the slot files; empty (the default) means the game folder's "SAVE\"
+// through GameFiles(). Set once at start-up.
+void SetSaveFolder(const std::filesystem::path& folder);
+std::filesystem::path SaveFolder();
+
+// Saves into slot 0 to 3 ("CVSAVE<slot>.DAT" in the save folder, its name matched in any case). `mainScriptLine` is
 // the main script's current line; the state keeps mainScriptLine - 1 as its resume line (set
 // even when the save fails).
 bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine);
-// Loads slot 0 to 3. On success the state is replaced and `*scriptLineOut` (when given)
+// Loads slot 0 to 3; a slot missing from a save folder of its own is looked for in the game
+// folder's "SAVE\", where a read-only game keeps the saves it came with. On success the state is replaced and `*scriptLineOut` (when given)
 // receives the stored resume line; otherwise nothing changes.
 bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut);
 

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "TestGameFolder.h"
+#include "data/SaveSlots.h"
 
 namespace {
 
@@ -15,12 +17,10 @@ struct RunResult {
 };
 
 // Runs the real game binary headless on an input file and collects its exit status and stderr.
-RunResult RunCorvan(const TestGameFolder& game, const std::string& input, const std::string& extra = "")
+RunResult RunCorvanOn(const std::string& gameDir, const std::filesystem::path& input, const std::string& extra)
 {
-    game.WriteText("input.txt", input);
-    std::string cmd = std::string(CORVAN_BINARY_DIR) + "/bin/corvan --headless --data " + game.Root().string() +
-                      " --input " + (game.Root() / "input.txt").string() + " --shots " +
-                      (game.Root() / "shots").string() + " " + extra + " 2>&1";
+    std::string cmd = std::string(CORVAN_BINARY_DIR) + "/bin/corvan --headless --data " + gameDir + " --input " +
+                      input.string() + " --shots " + (input.parent_path() / "shots").string() + " " + extra + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     std::string output;
     char buffer[512];
@@ -28,6 +28,12 @@ RunResult RunCorvan(const TestGameFolder& game, const std::string& input, const 
         output.append(buffer, n);
     int raw = pclose(pipe);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+}
+
+RunResult RunCorvan(const TestGameFolder& game, const std::string& input, const std::string& extra = "")
+{
+    game.WriteText("input.txt", input);
+    return RunCorvanOn(game.Root().string(), game.Root() / "input.txt", extra);
 }
 
 } // namespace
@@ -88,4 +94,29 @@ TEST(HeadlessRun, CommandLineMistakesExitWithStatusTwo)
     r = RunCorvan(game, "", "--data " + (game.Root() / "nowhere").string());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("is not a folder"), std::string::npos) << r.output;
+}
+
+TEST(HeadlessRun, TheLoadListRefusesAnEmptySlotAndLoadsASavedOne)
+{
+    TestGameFolder run("loadlist");
+    const std::filesystem::path saves = run.Root() / "saves";
+    run.WriteText("saves/CVSAVE1.DAT", std::string(kSaveImageSize, '\0'));
+    run.WriteText("input.txt",
+                  "wait 1000\n"
+                  "expect-mode Title\n"
+                  "move 600 390\nclick 600 390\n"   // Load: the slot list opens
+                  "move 609 128\nclick 609 128\n"   // slot 1 holds nothing
+                  "expect-mode Title\n"
+                  "move 530 330\nclick 530 330\n"   // New game, were the list closed
+                  "expect-mode Title\n"
+                  "move 609 165\nclick 609 165\n"   // slot 2 holds a game
+                  "expect-mode Scene\n");
+    RunResult r = RunCorvanOn(std::string(CORVAN_BINARY_DIR) + "/demo", run.Root() / "input.txt",
+                              "--save-dir " + saves.string() + " --verbose");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("saves go to " + saves.string()), std::string::npos) << r.output;
+    const std::string box = "[確認] ";
+    size_t first = r.output.find(box);
+    ASSERT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(box, first + 1), std::string::npos) << "one box, for the empty slot only\n" << r.output;
 }

@@ -12,6 +12,7 @@
 
 #include "TestGameFolder.h"
 #include "data/DataTables.h"
+#include "data/SaveFolder.h"
 #include "data/SaveSlots.h"
 
 namespace {
@@ -280,3 +281,71 @@ TEST_F(SaveSlotTest, MainScriptPositionIsSavedAndRestored)
 }
 
 } // namespace
+
+TEST(SaveFolderChoice, GameFolderWhenWritableElseTheDataFolder)
+{
+    TestGameFolder game;
+    game.Write("save/cvsave0.dat", "x"); // an existing folder is found whatever its case
+    const std::filesystem::path root = game.Root();
+    const std::string name = root.filename().string();
+    auto writableExcept = [](std::filesystem::path denied) {
+        return [denied](const std::filesystem::path& p) { return p != denied; };
+    };
+    struct Case {
+        const char* what;
+        SaveFolderInputs in;
+        std::filesystem::path folder;
+        bool inGameFolder;
+    } cases[] = {
+        {"writable SAVE", {root, "", "/xdg", "/home/p", writableExcept("/")}, root / "save", true},
+        {"read-only SAVE", {root, "", "/xdg", "/home/p", writableExcept(root / "save")},
+         std::filesystem::path("/xdg/corvan") / name / "SAVE", false},
+        {"relative XDG_DATA_HOME is ignored", {root, "", "xdg", "/home/p", writableExcept(root / "save")},
+         std::filesystem::path("/home/p/.local/share/corvan") / name / "SAVE", false},
+        {"--save-dir wins", {root, "/mine", "/xdg", "/home/p", writableExcept("/")}, "/mine", false},
+        {"nowhere else to go", {root, "", "", "", writableExcept(root / "save")}, root / "save", true},
+    };
+    for (const Case& c : cases) {
+        SaveFolderChoice got = ChooseSaveFolder(c.in);
+        EXPECT_EQ(got.folder, c.folder) << c.what;
+        EXPECT_EQ(got.inGameFolder, c.inGameFolder) << c.what;
+    }
+
+    // Without a SAVE folder the game folder itself decides.
+    TestGameFolder bare;
+    SaveFolderInputs in{bare.Root(), "", "/xdg", "", writableExcept(bare.Root())};
+    EXPECT_EQ(ChooseSaveFolder(in).folder, std::filesystem::path("/xdg/corvan") / bare.Root().filename() / "SAVE");
+    in.writable = writableExcept("/");
+    EXPECT_EQ(ChooseSaveFolder(in).folder, bare.Root() / "SAVE");
+
+    EXPECT_EQ(SaveGameName("/usr/share/corvan/demo/"), "demo");
+    EXPECT_EQ(SaveGameName("/"), "game");
+}
+
+TEST_F(SaveSlotTest, ASaveFolderOfItsOwnTakesTheSavesAndTheGamesOwnAreStillFound)
+{
+    TestGameFolder elsewhere; // only its path is used; the game folder stays `folder`
+    const std::filesystem::path saves = elsewhere.Root() / "corvan" / "SAVE";
+    SetGameFolder(folder.Root());
+    std::string image(kSaveImageSize, '\0');
+    folder.Write("SAVE/CVSAVE1.DAT", image); // shipped with a read-only game
+    SetSaveFolder(saves);
+    struct Restore {
+        ~Restore() { SetSaveFolder({}); }
+    } restore;
+
+    GameState saved = DistinctState();
+    ASSERT_TRUE(SaveGame(saved, 2, 41));
+    EXPECT_TRUE(std::filesystem::exists(saves / "CVSAVE2.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(SlotFile(2)));
+    GameState loaded;
+    EXPECT_TRUE(LoadGame(loaded, 2, nullptr));
+    EXPECT_EQ(AllFields(loaded), AllFields(saved));
+    EXPECT_TRUE(LoadGame(loaded, 1, nullptr)) << "the game folder's own slot";
+    EXPECT_EQ(loaded.scriptLine, 0);
+    EXPECT_FALSE(LoadGame(loaded, 0, nullptr));
+
+    // A slot of the save folder shadows the game folder's, even when it is refused.
+    std::ofstream(saves / "cvsave1.dat", std::ios::binary) << "short";
+    EXPECT_FALSE(LoadGame(loaded, 1, nullptr));
+}
