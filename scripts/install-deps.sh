@@ -12,7 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   timgm6mb-soundfont fonts-arphic-uming
   xvfb xauth libx11-dev
-  ccache
+  ccache libasound2-dev
 )
 
 missing=()

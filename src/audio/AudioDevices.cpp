@@ -70,7 +70,11 @@ AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, b
         return devices;
     }
 
-    if (!options.mute && !options.noMusic) {
+    // Opened once for both devices, so a machine without one hears about it once.
+    std::shared_ptr<SdlMixer> output;
+    if (!options.mute && !(options.noMusic && options.noSound))
+        output = SdlMixer::Acquire();
+    if (output && !options.noMusic) {
         std::string soundfont = FindSoundFont(options.soundfont);
         if (soundfont.empty() && !options.soundfont.empty())
             std::fprintf(stderr, "corvan: cannot read the SoundFont \"%s\"; the music is silent\n",
@@ -85,7 +89,7 @@ AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, b
         devices.headlessMusic = music.get();
         devices.music = std::move(music);
     }
-    if (!options.mute && !options.noSound) {
+    if (output && !options.noSound) {
         auto sounds = std::make_unique<SdlSoundPlayer>(clock);
         if (sounds->HasDevice())
             devices.sounds = std::move(sounds);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "AudioFixtures.h"
@@ -72,6 +73,31 @@ TEST(AudioDeviceFactory, HeadlessAndMutedRunsGetRecordingDevices)
     ASSERT_TRUE(muted.headlessMusic);
     ASSERT_TRUE(muted.headlessSounds);
     EXPECT_FALSE(muted.sounds->Open()) << "muted: no effects device, so no selection sound";
+}
+
+TEST(AudioDeviceFactory, WithoutAnAudioDeviceOneLineSaysTheGamePlaysSilently)
+{
+    VirtualClock clock;
+    AudioOptions options;
+    {
+        ::testing::internal::CaptureStderr();
+        AudioDevices devices = CreateAudioDevices(options, clock, false); // SDL's dummy device
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(devices.headlessSounds) << "the dummy driver opens a device";
+        EXPECT_EQ(said.find("silently"), std::string::npos) << said;
+    }
+
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    ::testing::internal::CaptureStderr();
+    AudioDevices devices = CreateAudioDevices(options, clock, false);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(devices.headlessMusic);
+    EXPECT_TRUE(devices.headlessSounds);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("the game plays silently"), std::string::npos) << said;
+    EXPECT_NE(said.find("no-such-driver"), std::string::npos) << "says why: " << said;
+    EXPECT_FALSE(devices.sounds->Open()) << "no effects device";
 }
 
 } // namespace

@@ -14,7 +14,8 @@
 // buffer gets a channel of its own, so replaying it cuts only itself off.
 class SdlMixer {
 public:
-    static std::shared_ptr<SdlMixer> Acquire();  // null when no audio device opens
+    // Null when no audio device opens with any driver; then one line on stderr says why.
+    static std::shared_ptr<SdlMixer> Acquire();
     ~SdlMixer();
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
@@ -33,7 +34,7 @@ public:
     void OnMusicFinished(std::function<void()> callback);
 
 private:
-    SdlMixer() : m_audio(SDL_INIT_AUDIO) {}
+    SdlMixer() : m_audio(SDL_INIT_AUDIO, false) {}
     static void ChannelFinishedHook(int channel);
     static void MusicFinishedHook();
 

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <cstdio>
 
-SdlSubsystem::SdlSubsystem(uint32_t flags) : m_flags(flags)
+SdlSubsystem::SdlSubsystem(uint32_t flags, bool report) : m_flags(flags)
 {
     m_ok = SDL_InitSubSystem(flags) == 0;
-    if (!m_ok)
+    if (!m_ok && report)
         std::fprintf(stderr, "corvan: SDL could not start (%s)\n", SDL_GetError());
 }
 

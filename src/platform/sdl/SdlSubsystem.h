@@ -5,7 +5,8 @@
 // what they need and the last user shuts it down again.
 class SdlSubsystem {
 public:
-    explicit SdlSubsystem(uint32_t flags);
+    // `report`: say on stderr when the subsystem cannot start.
+    explicit SdlSubsystem(uint32_t flags, bool report = true);
     ~SdlSubsystem();
     SdlSubsystem(const SdlSubsystem&) = delete;
     SdlSubsystem& operator=(const SdlSubsystem&) = delete;
