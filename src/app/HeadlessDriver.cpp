@@ -13,6 +13,7 @@
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/PngWriter.h"
+#include "platform/sdl/Screenshot.h"
 
 namespace {
 
@@ -147,6 +148,10 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
             m_dlg.OnKeyDown(WindowMessages::kKeyControl);
         else if (w[1] == "ctrl-up")
             m_dlg.OnKeyUp(WindowMessages::kKeyControl);
+        else if (w[1] == "f12") {
+            if (m_window.HasFrame())
+                SaveScreenshot(m_window.Frame().data(), m_window.FrameWidth(), m_window.FrameHeight(), m_clock.Seconds());
+        }
         else
             return malformed();
     } else if (cmd == "tick" && w.size() <= 2) {

@@ -1,7 +1,11 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -119,4 +123,35 @@ TEST(HeadlessRun, TheLoadListRefusesAnEmptySlotAndLoadsASavedOne)
     size_t first = r.output.find(box);
     ASSERT_NE(first, std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(box, first + 1), std::string::npos) << "one box, for the empty slot only\n" << r.output;
+}
+
+TEST(HeadlessRun, F12WritesTheFrameUnscaledIntoThePicturesFolder)
+{
+    TestGameFolder game("f12");
+    game.WriteSolidBitmap("BMP/LOGO.BMP", 800, 625, 10, 200, 30);
+    const std::filesystem::path pictures = game.Root() / "pictures";
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    RunResult r = RunCorvan(game, "key f12\nkey f12\n");
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end(), [](auto& a, auto& b) { return a.size() < b.size(); });
+    ASSERT_EQ(names.size(), 2u) << r.output;
+    EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(corvan-\d{8}-\d{6}\.png)"))) << names[0];
+    EXPECT_EQ(names[1], names[0].substr(0, names[0].size() - 4) + "-2.png") << "a second shot in one second";
+    EXPECT_NE(r.output.find((pictures / names[0]).string()), std::string::npos) << "says where\n" << r.output;
+
+    SDL_Surface* png = IMG_Load((pictures / names[0]).c_str());
+    ASSERT_TRUE(png) << IMG_GetError();
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGB888, 0);
+    ASSERT_TRUE(rgb);
+    EXPECT_EQ(rgb->w, 800);
+    EXPECT_EQ(rgb->h, 625);
+    const uint32_t middle = static_cast<const uint32_t*>(rgb->pixels)[312 * rgb->pitch / 4 + 400];
+    EXPECT_EQ(middle & 0xFFFFFF, 0x0AC81Eu) << "the logo's colour";
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(png);
 }

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "platform/MessageBox.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlSubsystem.h"
 
 SdlWindow::SdlWindow(int width, int height, const SdlWindowOptions& options)
@@ -190,6 +192,16 @@ void SdlWindow::RenderPendingFrame()
     SDL_RenderPresent(m_renderer);
 }
 
+void SdlWindow::TakeScreenshot()
+{
+    std::vector<uint32_t> frame;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        frame = m_frame;
+    }
+    SaveScreenshot(frame.data(), m_width, m_height, std::time(nullptr));
+}
+
 void SdlWindow::ToggleFullscreen()
 {
     bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -272,6 +284,10 @@ int SdlWindow::RunModal(WindowMessages& messages)
                 case SDLK_F11:
                     if (!e.key.repeat)
                         ToggleFullscreen();
+                    break;
+                case SDLK_F12:
+                    if (!e.key.repeat)
+                        TakeScreenshot();
                     break;
                 default:
                     break;

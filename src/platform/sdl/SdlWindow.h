@@ -52,6 +52,7 @@ private:
     void DestroyWindowAndRenderer();
     void RenderPendingFrame();
     void ToggleFullscreen();
+    void TakeScreenshot();             // F12: the last frame as the game drew it, unscaled
     int DefaultScale() const;
     uint32_t MillisecondsToNextTimer();
     void FireDueTimers(WindowMessages& messages);
