@@ -4,11 +4,13 @@
 #   make test    - install packages, build once, run every test
 #   make check   - what CI runs: make test, then the threaded tests under TSan, every test again
 #                  under ASan/UBSan, and each fuzzer for FUZZ_SECONDS
+#   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 JOBS       ?= 2
 FUZZ_SECONDS ?= 60
+PREFIX     ?= /usr/local
 ARGS       ?=
 
 # ccache, when installed, turns rebuilds of unchanged files into cache hits. Looked up when a
@@ -17,7 +19,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: run test check deps build fuzz tsan clean
+.PHONY: run test check deps build fuzz tsan install clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -55,6 +57,9 @@ fuzz: deps
 	cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD)/bin $(FUZZ_SECONDS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

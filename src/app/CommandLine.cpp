@@ -153,9 +153,11 @@ std::string DefaultDataDir(const std::string& exePath)
     if (!ec && LooksLikeGameFolder(cwd))
         return cwd.string();
     if (!exePath.empty()) {
-        fs::path demo = fs::path(exePath).parent_path().parent_path() / "demo";
-        if (LooksLikeGameFolder(demo))
-            return fs::weakly_canonical(demo, ec).string();
+        // build/bin/corvan finds build/demo; an installed PREFIX/bin/corvan its share/corvan/demo.
+        const fs::path prefix = fs::path(exePath).parent_path().parent_path();
+        for (const fs::path& demo : {prefix / "demo", prefix / "share" / "corvan" / "demo"})
+            if (LooksLikeGameFolder(demo))
+                return fs::weakly_canonical(demo, ec).string();
     }
     return "";
 }

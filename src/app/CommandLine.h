@@ -39,5 +39,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 const char* CommandLineUsage();
 
 // The game folder to use when --data is not given: the current folder when it holds a SIN,
-// DAT or BMP folder (any case), else the bundled demo beside the program; empty when neither.
+// DAT or BMP folder (any case), else the bundled demo beside the program (its build's demo/ or
+// the installed share/corvan/demo); empty when neither.
 std::string DefaultDataDir(const std::string& exePath);
