@@ -10,6 +10,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlSubsystem.h"
 
 SdlWindow::SdlWindow(int width, int height, const SdlWindowOptions& options)
@@ -29,6 +30,7 @@ bool SdlWindow::CreateWindowAndRenderer()
     if (!m_video->Ok())
         return false;
     m_wakeEvent = SDL_RegisterEvents(1);
+    m_pads = std::make_unique<SdlGamepads>(m_width, m_height);
 
     int scale = m_options.scale > 0 ? m_options.scale : DefaultScale();
     uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
@@ -70,6 +72,7 @@ void SdlWindow::DestroyWindowAndRenderer()
     m_texture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
+    m_pads.reset();
     m_video.reset();
 }
 
@@ -192,6 +195,13 @@ void SdlWindow::RenderPendingFrame()
     SDL_RenderPresent(m_renderer);
 }
 
+void SdlWindow::ShowPointerAt(int x, int y)
+{
+    int windowX = x, windowY = y;
+    SDL_RenderLogicalToWindow(m_renderer, float(x) + 0.5f, float(y) + 0.5f, &windowX, &windowY);
+    SDL_WarpMouseInWindow(m_window, windowX, windowY);
+}
+
 void SdlWindow::TakeScreenshot()
 {
     std::vector<uint32_t> frame;
@@ -242,7 +252,10 @@ int SdlWindow::RunModal(WindowMessages& messages)
     bool closing = false;
     while (!closing) {
         SDL_Event e;
-        bool have = SDL_WaitEventTimeout(&e, int(MillisecondsToNextTimer())) != 0;
+        uint32_t wait = MillisecondsToNextTimer();
+        if (m_pads->Moving())
+            wait = std::min(wait, SdlGamepads::kUpdateMs);
+        bool have = SDL_WaitEventTimeout(&e, int(wait)) != 0;
         while (have) {
             switch (e.type) {
             case SDL_QUIT:
@@ -266,6 +279,7 @@ int SdlWindow::RunModal(WindowMessages& messages)
                     messages.OnRButtonDown(e.button.x, e.button.y);
                 break;
             case SDL_MOUSEMOTION:
+                m_pads->SetPointer(e.motion.x, e.motion.y);
                 messages.OnMouseMove(e.motion.x, e.motion.y);
                 break;
             case SDL_KEYDOWN:
@@ -298,10 +312,13 @@ int SdlWindow::RunModal(WindowMessages& messages)
                     messages.OnKeyUp(WindowMessages::kKeyControl);
                 break;
             default:
+                m_pads->HandleEvent(e, messages, SDL_GetTicks());
                 break;
             }
             have = SDL_PollEvent(&e) != 0;
         }
+        if (m_pads->Update(messages, SDL_GetTicks()))
+            ShowPointerAt(m_pads->PointerX(), m_pads->PointerY());
 
         FireDueTimers(messages);
 

@@ -13,6 +13,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 class SdlSubsystem;
+class SdlGamepads;
 
 struct SdlWindowOptions {
     int scale = 0;  // 0: the largest whole factor that fits the desktop
@@ -53,6 +54,7 @@ private:
     void RenderPendingFrame();
     void ToggleFullscreen();
     void TakeScreenshot();             // F12: the last frame as the game drew it, unscaled
+    void ShowPointerAt(int x, int y);  // the system cursor follows a gamepad's pointer
     int DefaultScale() const;
     uint32_t MillisecondsToNextTimer();
     void FireDueTimers(WindowMessages& messages);
@@ -62,6 +64,7 @@ private:
     int m_height;
     SdlWindowOptions m_options;
     std::unique_ptr<SdlSubsystem> m_video;
+    std::unique_ptr<SdlGamepads> m_pads;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
