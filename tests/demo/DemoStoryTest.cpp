@@ -1,0 +1,234 @@
+// The demo's story played by the real game binary from the replays in replays/: each replay
+// checks the modes it passes through itself (expect-mode); the test then checks the shots it
+// took against the pictures the story shows at those moments.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDemo = CORVAN_DEMO_DIR;
+const fs::path kReplays = fs::path(CORVAN_SOURCE_DIR) / "tests" / "demo" / "replays";
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// A picture as 32-bit XRGB, so pixels compare as 0xRRGGBB.
+Surface LoadPicture(const fs::path& path)
+{
+    Surface raw(IMG_Load(path.string().c_str()), SDL_FreeSurface);
+    if (!raw)
+        return Surface(nullptr, SDL_FreeSurface);
+    return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_XRGB8888, 0), SDL_FreeSurface);
+}
+
+uint32_t Pixel(const Surface& s, int x, int y)
+{
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The demo folder for one test, removed at the end: its scripts are copied so a test can change
+// where the story starts, the pictures, music and tables are links to the built ones.
+class DemoCopy {
+public:
+    explicit DemoCopy(const std::string& tag)
+        : m_root(fs::temp_directory_path() / ("corvan-story-" + tag + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_root);
+        fs::create_directories(Game());
+        fs::copy(kDemo / "SIN", Game() / "SIN", fs::copy_options::recursive);
+        for (const char* folder : {"BMP", "MUSIC", "DAT"})
+            fs::create_directory_symlink(kDemo / folder, Game() / folder);
+    }
+    ~DemoCopy() { fs::remove_all(m_root); }
+
+    fs::path Game() const { return m_root / "game"; }
+    fs::path Shots() const { return m_root / "shots"; }
+    Surface Shot(const std::string& name) const { return LoadPicture(Shots() / (name + ".png")); }
+    Surface Bmp(const std::string& name) const { return LoadPicture(Game() / "BMP" / name); }
+
+    // Makes `script` (from the demo's SIN folder) the main script, entered at `label`: the line
+    // after the first (which the reader skips) becomes a jump there.
+    void MainScriptFrom(const std::string& script, const std::string& label) const
+    {
+        std::string text = ReadBytes(Game() / "SIN" / script);
+        const size_t firstLineEnd = text.find('\n');
+        ASSERT_NE(firstLineEnd, std::string::npos);
+        text.insert(firstLineEnd + 1, "#JMP " + label + "\r\n");
+        std::ofstream(Game() / "SIN" / "main.sin", std::ios::binary) << text;
+    }
+
+    // Plays a replay; the exit status and what the game said on stderr.
+    std::pair<int, std::string> Play(const std::string& replay) const
+    {
+        const std::string cmd = std::string(CORVAN_BINARY_DIR) + "/bin/corvan --headless --data " +
+                                Game().string() + " --input " + (kReplays / replay).string() + " --shots " +
+                                Shots().string() + " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        std::string output;
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        const int raw = pclose(pipe);
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+    }
+
+private:
+    fs::path m_root;
+};
+
+// How many pixels of rows [top, bottom) differ from the picture the shot shows behind them.
+int ChangedPixels(const Surface& shot, const Surface& picture, int top, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (Pixel(shot, x, y) != Pixel(picture, x, y))
+                ++n;
+    return n;
+}
+
+bool SameFrame(const Surface& a, const Surface& b)
+{
+    return ChangedPixels(a, b, 0, 625) == 0;
+}
+
+// Places on the 800 x 625 screen that the story's windows leave alone or always cover.
+constexpr int kOpenX = 700, kOpenY = 20;             // above the upper balloon
+constexpr int kLowerX = 200, kLowerY = 500;          // inside the lower balloon
+constexpr int kChoiceX = 239, kChoiceY = 63;         // inside the choice list, beside its text
+
+} // namespace
+
+TEST(DemoStory, FirstChoiceBellTowerNowLeadsToTheFight)
+{
+    DemoCopy demo("bell");
+    auto [status, output] = demo.Play("bell-now.txt");
+    ASSERT_EQ(status, 0) << output;
+
+    const Surface town = demo.Bmp("town.bmp");
+    const Surface opening = demo.Shot("opening");
+    ASSERT_TRUE(town && opening);
+    EXPECT_EQ(Pixel(opening, kOpenX, kOpenY), Pixel(town, kOpenX, kOpenY)) << "the story opens on the town";
+    EXPECT_NE(Pixel(opening, kLowerX, kLowerY), Pixel(town, kLowerX, kLowerY)) << "with the narration balloon";
+
+    const Surface hidden = demo.Shot("hidden");
+    const Surface shown = demo.Shot("shown");
+    EXPECT_EQ(Pixel(hidden, kLowerX, kLowerY), Pixel(town, kLowerX, kLowerY)) << "a right click hides it";
+    EXPECT_EQ(Pixel(shown, kLowerX, kLowerY), Pixel(opening, kLowerX, kLowerY)) << "a left click shows it again";
+
+    const Surface throne = demo.Bmp("gyokuza.bmp");
+    const Surface choice = demo.Shot("choice");
+    const Surface kept = demo.Shot("choice-kept");
+    EXPECT_EQ(Pixel(choice, kOpenX, kOpenY), Pixel(throne, kOpenX, kOpenY));
+    EXPECT_EQ(Pixel(choice, kChoiceX, kChoiceY), 0xFFFFFFu) << "fast-forward stopped at the open choice";
+    EXPECT_EQ(Pixel(kept, kChoiceX, kChoiceY), 0xFFFFFFu) << "no click picked it";
+
+    // The bell tower: the castle with the slime keyed onto it at (340, 300).
+    const Surface castle = demo.Bmp("battle_castle.bmp");
+    const Surface slime = demo.Bmp("b_slime.bmp");
+    const Surface tower = demo.Shot("bell-tower");
+    ASSERT_TRUE(castle && slime && tower);
+    const uint32_t key = 0x0000FF;
+    int slimePixels = 0;
+    // Rows above the lower balloon, which covers the slime's foot.
+    for (int y = 0; y < slime->h && 300 + y < 380; y += 4)
+        for (int x = 0; x < slime->w; x += 4) {
+            const uint32_t want = Pixel(slime, x, y) == key ? Pixel(castle, 340 + x, 300 + y) : Pixel(slime, x, y);
+            if (Pixel(slime, x, y) != key)
+                ++slimePixels;
+            ASSERT_EQ(Pixel(tower, 340 + x, 300 + y), want) << x << "," << y;
+        }
+    EXPECT_GT(slimePixels, 0);
+}
+
+TEST(DemoStory, SecondChoicePreparesAndTheGuestJoinsBeforeTheWeek)
+{
+    DemoCopy demo("prepare");
+    auto [status, output] = demo.Play("prepare.txt");
+    ASSERT_EQ(status, 0) << output;
+    const Surface town = demo.Bmp("town.bmp");
+    const Surface throne = demo.Bmp("gyokuza.bmp");
+    EXPECT_EQ(Pixel(demo.Shot("prepare"), kOpenX, kOpenY), Pixel(town, kOpenX, kOpenY));
+    EXPECT_EQ(Pixel(demo.Shot("week"), kOpenX, kOpenY), Pixel(throne, kOpenX, kOpenY));
+}
+
+TEST(DemoStory, TheEndingRollsTheStaffAndReturnsToTheTitle)
+{
+    DemoCopy demo("ending");
+    demo.MainScriptFrom("main.sin", "END");
+    auto [status, output] = demo.Play("ending.txt");
+    ASSERT_EQ(status, 0) << output;
+
+    const Surface town = demo.Bmp("town.bmp");
+    EXPECT_EQ(Pixel(demo.Shot("ending"), kOpenX, kOpenY), Pixel(town, kOpenX, kOpenY));
+
+    // The logo alone, then two lines over it from y = 250, 35 pixels apart; nothing moves
+    // while the wait lasts.
+    const Surface logo = demo.Bmp("LOGO.BMP");
+    const Surface rollLogo = demo.Shot("roll-logo");
+    const Surface rollTitle = demo.Shot("roll-title");
+    ASSERT_TRUE(logo && rollLogo && rollTitle);
+    EXPECT_TRUE(SameFrame(rollLogo, logo));
+    EXPECT_GT(ChangedPixels(rollTitle, logo, 250, 285), 0);
+    EXPECT_GT(ChangedPixels(rollTitle, logo, 285, 320), 0);
+    EXPECT_EQ(ChangedPixels(rollTitle, logo, 0, 250), 0);
+    EXPECT_EQ(ChangedPixels(rollTitle, logo, 320, 625), 0);
+    EXPECT_TRUE(SameFrame(demo.Shot("roll-still"), rollTitle));
+
+    // The villain's page: the castle, the slime keyed on at (340, 420), two lines from 250 again.
+    const Surface castle = demo.Bmp("battle_castle.bmp");
+    const Surface slimePage = demo.Shot("roll-slime");
+    ASSERT_TRUE(castle && slimePage);
+    EXPECT_GT(ChangedPixels(slimePage, castle, 250, 285), 0);
+    EXPECT_GT(ChangedPixels(slimePage, castle, 285, 320), 0);
+    EXPECT_EQ(ChangedPixels(slimePage, castle, 0, 250), 0);
+    EXPECT_EQ(ChangedPixels(slimePage, castle, 320, 420), 0);
+    EXPECT_GT(ChangedPixels(slimePage, castle, 420, 625), 0) << "the slime";
+
+    const Surface title = demo.Bmp("TITLE.BMP");
+    EXPECT_TRUE(SameFrame(demo.Shot("title"), title)) << "back on the title screen";
+}
+
+TEST(DemoStory, AClickEndsTheStaffRollAndTheStory)
+{
+    DemoCopy demo("rollclick");
+    demo.MainScriptFrom("main.sin", "END");
+    auto [status, output] = demo.Play("staff-click.txt");
+    EXPECT_EQ(status, 0) << output;
+}
+
+TEST(DemoStory, ARulersYesNoQuestionWaitsForAnAnswer)
+{
+    DemoCopy demo("yesno");
+    demo.MainScriptFrom("prom.sin", "ENSEI");
+    auto [status, output] = demo.Play("yes-no.txt");
+    ASSERT_EQ(status, 0) << output;
+    // The yes/no window's picture at its place (250, 150).
+    const Surface window = demo.Bmp("ok_cancel_window.bmp");
+    const Surface shot = demo.Shot("yes-no");
+    ASSERT_TRUE(window && shot);
+    for (int y = 0; y < window->h - 1; y += 3)
+        for (int x = 0; x < window->w - 1; x += 3)
+            if (Pixel(window, x, y) != 0x0000FF) {
+                ASSERT_EQ(Pixel(shot, 250 + x, 150 + y), Pixel(window, x, y)) << x << "," << y;
+            }
+}
