@@ -2,6 +2,7 @@
 #   make run     - install packages, build, start the game on the bundled demo
 #                  (ARGS="--data DIR" plays another game folder)
 #   make test    - install packages, build once, run every test
+#   make screenshots - replay the demo's story and write the README's pictures into docs/
 #   make check   - what CI runs: make test, then the threaded tests under TSan, every test again
 #                  under ASan/UBSan, and each fuzzer for FUZZ_SECONDS
 #   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
@@ -19,7 +20,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: run test check deps build fuzz tsan install clean
+.PHONY: run test check deps build fuzz tsan install clean screenshots
 
 deps:
 	bash scripts/install-deps.sh
@@ -33,6 +34,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+screenshots: build
+	bash scripts/screenshots.sh $(BUILD)
 
 check: test
 	$(MAKE) --no-print-directory tsan
