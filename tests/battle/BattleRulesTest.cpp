@@ -136,7 +136,7 @@ TEST(ResolveAction, HealingItemNeedsALivingAllyAndStopsAtMaximum)
     struct Case {
         int32_t hp;
         int32_t expected;
-    } cases[] = {{950, 1000}, {0, 0}, {1, 101}};
+    } cases[] = {{950, 1000}, {1000, 1000}, {0, 0}, {1, 101}};
     for (const Case& c : cases) {
         CharacterRecord user = Combatant(100);
         CharacterRecord ally = Combatant(c.hp, 1000);
