@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -39,14 +37,8 @@ uint32_t Pixel(const Surface& s, int x, int y)
     return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The demo folder for one test, removed at the end: its scripts are copied so a test can change
-// where the story starts, the pictures, music and tables are links to the built ones.
+// The demo folder for one test, removed at the end, so nothing a run writes lands in the build:
+// its scripts are copied, the pictures, music and tables are links to the built ones.
 class DemoCopy {
 public:
     explicit DemoCopy(const std::string& tag)
@@ -65,16 +57,6 @@ public:
     Surface Shot(const std::string& name) const { return LoadPicture(Shots() / (name + ".png")); }
     Surface Bmp(const std::string& name) const { return LoadPicture(Game() / "BMP" / name); }
 
-    // Makes `script` (from the demo's SIN folder) the main script, entered at `label`: the line
-    // after the first (which the reader skips) becomes a jump there.
-    void MainScriptFrom(const std::string& script, const std::string& label) const
-    {
-        std::string text = ReadBytes(Game() / "SIN" / script);
-        const size_t firstLineEnd = text.find('\n');
-        ASSERT_NE(firstLineEnd, std::string::npos);
-        text.insert(firstLineEnd + 1, "#JMP " + label + "\r\n");
-        std::ofstream(Game() / "SIN" / "main.sin", std::ios::binary) << text;
-    }
 
     // Plays a replay; the exit status and what the game said on stderr.
     std::pair<int, std::string> Play(const std::string& replay) const
@@ -160,25 +142,27 @@ TEST(DemoStory, FirstChoiceBellTowerNowLeadsToTheFight)
     EXPECT_GT(slimePixels, 0);
 }
 
-TEST(DemoStory, SecondChoicePreparesAndTheGuestJoinsBeforeTheWeek)
+TEST(DemoStory, SecondChoiceGoesThroughTheWeekToTheEndingTheStaffRollAndTheTitle)
 {
     DemoCopy demo("prepare");
     auto [status, output] = demo.Play("prepare.txt");
     ASSERT_EQ(status, 0) << output;
+
     const Surface town = demo.Bmp("town.bmp");
     const Surface throne = demo.Bmp("gyokuza.bmp");
     EXPECT_EQ(Pixel(demo.Shot("prepare"), kOpenX, kOpenY), Pixel(town, kOpenX, kOpenY));
     EXPECT_EQ(Pixel(demo.Shot("week"), kOpenX, kOpenY), Pixel(throne, kOpenX, kOpenY));
-}
 
-TEST(DemoStory, TheEndingRollsTheStaffAndReturnsToTheTitle)
-{
-    DemoCopy demo("ending");
-    demo.MainScriptFrom("main.sin", "END");
-    auto [status, output] = demo.Play("ending.txt");
-    ASSERT_EQ(status, 0) << output;
+    // The festival question: the yes/no window's picture at its place (250, 150).
+    const Surface window = demo.Bmp("ok_cancel_window.bmp");
+    const Surface question = demo.Shot("yes-no");
+    ASSERT_TRUE(window && question);
+    for (int y = 0; y < window->h - 1; y += 3)
+        for (int x = 0; x < window->w - 1; x += 3)
+            if (Pixel(window, x, y) != 0x0000FF) {
+                ASSERT_EQ(Pixel(question, 250 + x, 150 + y), Pixel(window, x, y)) << x << "," << y;
+            }
 
-    const Surface town = demo.Bmp("town.bmp");
     EXPECT_EQ(Pixel(demo.Shot("ending"), kOpenX, kOpenY), Pixel(town, kOpenX, kOpenY));
 
     // The logo alone, then two lines over it from y = 250, 35 pixels apart; nothing moves
@@ -211,24 +195,6 @@ TEST(DemoStory, TheEndingRollsTheStaffAndReturnsToTheTitle)
 TEST(DemoStory, AClickEndsTheStaffRollAndTheStory)
 {
     DemoCopy demo("rollclick");
-    demo.MainScriptFrom("main.sin", "END");
     auto [status, output] = demo.Play("staff-click.txt");
     EXPECT_EQ(status, 0) << output;
-}
-
-TEST(DemoStory, ARulersYesNoQuestionWaitsForAnAnswer)
-{
-    DemoCopy demo("yesno");
-    demo.MainScriptFrom("prom.sin", "ENSEI");
-    auto [status, output] = demo.Play("yes-no.txt");
-    ASSERT_EQ(status, 0) << output;
-    // The yes/no window's picture at its place (250, 150).
-    const Surface window = demo.Bmp("ok_cancel_window.bmp");
-    const Surface shot = demo.Shot("yes-no");
-    ASSERT_TRUE(window && shot);
-    for (int y = 0; y < window->h - 1; y += 3)
-        for (int x = 0; x < window->w - 1; x += 3)
-            if (Pixel(window, x, y) != 0x0000FF) {
-                ASSERT_EQ(Pixel(shot, 250 + x, 150 + y), Pixel(window, x, y)) << x << "," << y;
-            }
 }
