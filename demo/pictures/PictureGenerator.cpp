@@ -139,14 +139,22 @@ Raster RowList(const char* title, const std::string* labels, bool enabled = true
 
 void Lists()
 {
+    // The rows of "wepon.dat" and "acc.dat" in order, 13 per ruler: the list is the picture of
+    // its table, so a cell and the row it stands for always name the same thing.
     static const char* kWeapons[3][13] = {
-        {"Rapier", "Saber", "Estoc", "Flamberge", "Holy Blade", "Moon Sword", "Star Edge", "Regalia", "", "", "", "", ""},
-        {"Spear", "Pike", "Halberd", "Lance", "Glaive", "Dragon Pike", "Thunder", "Gungnir", "", "", "", "", ""},
-        {"Staff", "Rod", "Wand", "Oak Staff", "Rune Rod", "Sage Staff", "Star Rod", "Aeon", "", "", "", "", ""}};
+        {"Wood Sword", "Bronze Sword", "Rapier", "Knight Sword", "Silver Sword", "Royal Sword", "Moonlight",
+         "Wind Sword", "Flame Sword", "Frost Sword", "Thunder", "Holy Sword", "Spring Blade"},
+        {"Wood Spear", "Iron Spear", "Long Spear", "Lance", "Steel Spear", "Great Axe", "War Hammer", "Silver Spear",
+         "Dragon Pike", "Giant Axe", "Meteor", "Warden Spear", "Oath Spear"},
+        {"Bamboo Fan", "Abacus", "Iron Fan", "Grimoire", "Oak Staff", "Crystal Rod", "Gold Abacus", "Star Book",
+         "Sage Staff", "Chime Fan", "Old Tome", "Orrery", "Raven Quill"}};
     static const char* kAccessories[3][13] = {
-        {"Ring", "Amulet", "Brooch", "Circlet", "Tiara", "Crown", "", "", "", "", "", "", ""},
-        {"Gauntlet", "Belt", "Boots", "Shield", "Cloak", "Helm", "", "", "", "", "", "", ""},
-        {"Charm", "Talisman", "Orb", "Robe", "Mantle", "Halo", "", "", "", "", "", "", ""}};
+        {"Red Ribbon", "Silver Ring", "Amulet", "Gloves", "Crown", "Brooch", "Clover", "Moonstone", "Swift Boots",
+         "Ruby Earring", "Queen Cloak", "Phoenix", "Raven Badge"},
+        {"Wood Shield", "Gauntlet", "Chain Mail", "Kite Shield", "War Banner", "Steel Helm", "Spurs", "Lion Crest",
+         "Plate Armour", "Dragon Shield", "War Belt", "Aegis", "Raven Flag"},
+        {"Glasses", "Inkwell", "Silk Robe", "Pocket Watch", "Sage Badge", "Magic Ring", "Guild Seal", "Star Chart",
+         "Hermit Cloak", "Dragon Eye", "Sage Crown", "Hourglass", "Raven Eye"}};
     for (int k = 0; k < 6; ++k) {
         std::string labels[13];
         for (int i = 0; i < 13; ++i)
