@@ -308,6 +308,10 @@ void ResolveAction(CharacterRecord& user, int32_t command, CharacterRecord* cons
     user.inDungeon = inDungeon;
     PayCosts(user, command, s);
     hits.Clear();
+    // A skill row its table lacks stands for no skill: it does nothing, rather than strike as
+    // the empty record's effect 0 would.
+    if (&s == &EmptySkill())
+        return;
 
     Action action{user, s, allies, foes, userSlot, inDungeon, 0, 0, 0, hits, random};
     int32_t level = s.modifier != 0 ? user.curMagic : user.curAttack;

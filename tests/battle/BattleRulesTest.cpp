@@ -320,6 +320,22 @@ TEST(ResolveAction, SkillCostsAndUseCount)
     EXPECT_EQ(unlimited.c.skillUses[0], 0);
 }
 
+TEST(ResolveAction, SkillRowOutsideItsTableDoesNothing)
+{
+    SkilledUser user(Skill(0, 0, 0, 0, 0));
+    user.c.skills[0] = 4;
+    SetStats(user.c, 80, 0, 0, 0, 0, 0);
+    CharacterRecord foe = Combatant(100);
+    Sides s;
+    s.allies[0] = &user.c;
+    s.foes[0] = &foe;
+    GameRandom random;
+    HitList hits;
+    ResolveAction(user.c, kCommandSkill1, s.allies, s.foes, 0, 0, 0, hits, random);
+    EXPECT_EQ(hits.count, 0);
+    EXPECT_EQ(random.State(), 1u) << "no rolls drawn";
+}
+
 TEST(CanUseSkill, LimitsOfUsesMpAndHp)
 {
     struct Case {
