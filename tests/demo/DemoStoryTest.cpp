@@ -93,10 +93,33 @@ bool SameFrame(const Surface& a, const Surface& b)
     return ChangedPixels(a, b, 0, 625) == 0;
 }
 
+// Pixels of the rectangle [left, right) x [top, bottom) that differ between two frames.
+int ChangedIn(const Surface& a, const Surface& b, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            n += Pixel(a, x, y) != Pixel(b, x, y);
+    return n;
+}
+
+// What `corvan-tool save dump` prints for a save file.
+std::string SaveDump(const fs::path& file)
+{
+    FILE* pipe = popen((std::string(CORVAN_BINARY_DIR) + "/bin/corvan-tool save dump " + file.string()).c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
 // Places on the 800 x 625 screen that the story's windows leave alone or always cover.
 constexpr int kOpenX = 700, kOpenY = 20;             // above the upper balloon
 constexpr int kLowerX = 200, kLowerY = 500;          // inside the lower balloon
 constexpr int kChoiceX = 239, kChoiceY = 63;         // inside the choice list, beside its text
+constexpr int kBoardFreeX = 300, kBoardFreeY = 500;  // beside the kingdom's boards and menus
 
 } // namespace
 
@@ -197,4 +220,50 @@ TEST(DemoStory, AClickEndsTheStaffRollAndTheStory)
     DemoCopy demo("rollclick");
     auto [status, output] = demo.Play("staff-click.txt");
     EXPECT_EQ(status, 0) << output;
+}
+
+// The week after "prepare": ruler 0 saves into slot 1, glances at the status screen, looks at
+// a troop it cannot afford and hunts; ruler 1 searches floor 1 and walks back out; ruler 2
+// visits the shop and buys familiars, which ends the week. Slot 1 then loads from the title.
+TEST(DemoStory, TheWeekOfCommandsSavesAndTheSaveLoads)
+{
+    DemoCopy demo("week");
+    auto [status, output] = demo.Play("week.txt");
+    ASSERT_EQ(status, 0) << output;
+
+    const Surface throne = demo.Bmp("gyokuza.bmp");
+    const Surface dungeon = demo.Bmp("dungeon.bmp");
+    const Surface town = demo.Bmp("town.bmp");
+    const Surface castle = demo.Bmp("battle_castle.bmp");
+    const Surface turn = demo.Shot("turn");
+    const Surface ruler1 = demo.Shot("ruler1");
+    ASSERT_TRUE(throne && dungeon && town && castle && turn && ruler1);
+    const int x = kBoardFreeX, y = kBoardFreeY;
+    EXPECT_EQ(Pixel(turn, x, y), Pixel(throne, x, y)) << "the turn begins in the throne room";
+    EXPECT_GT(ChangedIn(turn, ruler1, 560, 10, 739, 89), 0) << "the next ruler's name plate";
+    EXPECT_EQ(Pixel(demo.Shot("floor1"), x, y), Pixel(dungeon, x, y));
+    EXPECT_EQ(Pixel(demo.Shot("ruler2"), x, y), Pixel(throne, x, y)) << "walking out of floor 1 ends the walk";
+    EXPECT_EQ(Pixel(demo.Shot("shop"), x, 600), Pixel(town, x, 600)) << "the shop draws the town";
+
+    // Plus four times, then minus: the number window changes and nothing above it does.
+    const Surface four = demo.Shot("four");
+    const Surface three = demo.Shot("three");
+    ASSERT_TRUE(four && three);
+    EXPECT_GT(ChangedIn(four, three, 250, 150, 410, 250), 0);
+    EXPECT_EQ(ChangedIn(four, three, 0, 0, 800, 150), 0);
+    EXPECT_EQ(Pixel(demo.Shot("after"), kOpenX, kOpenY), Pixel(castle, kOpenX, kOpenY))
+        << "the main script goes on after the week";
+
+    // Slot 1 holds the game as the week began.
+    const std::string dump = SaveDump(demo.Game() / "SAVE" / "CVSAVE1.DAT");
+    EXPECT_NE(dump.find("\nweek 1\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\nkingdomValues 1000 0 0 0 0\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\ntroopStock 0 0 0 0 0 0\n"), std::string::npos) << dump;
+    EXPECT_FALSE(fs::exists(demo.Game() / "SAVE" / "CVSAVE0.DAT"));
+
+    auto [loaded, loadOutput] = demo.Play("load-week.txt");
+    ASSERT_EQ(loaded, 0) << loadOutput;
+    const Surface again = demo.Shot("loaded");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(ChangedIn(again, turn, 0, 0, 800, 625), 0) << "the loaded game shows the turn as it was saved";
 }
