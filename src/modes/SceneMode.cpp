@@ -139,7 +139,7 @@ bool SceneMode::RunSteps()
             m_canvasChanged = true;
             break;
         case ScriptCode::Sel:
-            OpenChoice(args[0], args.data() + 1, count - 1);
+            OpenChoice(args, count);
             return WaitForClick();
         case ScriptCode::Lay: {
             c.m_display.LoadBitmap(1, Bmp(args[0]));
@@ -204,20 +204,19 @@ bool SceneMode::Speak(CMessageWindow& window, const std::string& speaker, const 
     return WaitForClick();
 }
 
-void SceneMode::OpenChoice(const std::string& question, const std::string* items, int itemCount)
+void SceneMode::OpenChoice(const ScriptArgs& args, int count)
 {
     ModeContext& c = m_ctx;
     CMessageWindow& upper = c.m_messageWindows[kUpper];
     upper.faceSet = 0;
-    upper.SetText(question);
+    upper.SetText(args[0]);
 
     CListPanel& list = c.m_choicePanel;
     c.m_activePanel = &list;
-    list.Open(kChoiceSlotBase, kChoiceItemWidth, kChoiceItemHeight, kChoiceX, kChoiceY,
-              itemCount > 0 ? items[0] : std::string());
+    list.Open(kChoiceSlotBase, kChoiceItemWidth, kChoiceItemHeight, kChoiceX, kChoiceY, args[1]);
     // AddLine refuses past 20 items: a longer choice keeps its first 20.
-    for (int i = 1; i < itemCount; ++i)
-        list.AddLine(items[i]);
+    for (int i = 2; i < count && i < kScriptArgs; ++i)
+        list.AddLine(args[size_t(i)]);
     BuildFrame(list, list.slot, list.width, list.height);
     list.highlighted = 0;
     // Fast-forward stops here until Ctrl is pressed again.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "modes/ModeHandler.h"
+#include "script/ScriptEngine.h"
 
 class CMessageWindow;
 
@@ -20,7 +21,7 @@ private:
     bool RunSteps();
     bool WaitForClick();
     bool Speak(CMessageWindow& window, const std::string& speaker, const std::string& text);
-    void OpenChoice(const std::string& question, const std::string* items, int itemCount);
+    void OpenChoice(const ScriptArgs& args, int count);
     void FillEnemies();
     bool ClickChoice();
     void CopyCanvas();
