@@ -147,6 +147,21 @@ TEST(DemoStory, FirstChoiceBellTowerNowLeadsToTheFight)
     EXPECT_EQ(Pixel(choice, kChoiceX, kChoiceY), 0xFFFFFFu) << "fast-forward stopped at the open choice";
     EXPECT_EQ(Pixel(kept, kChoiceX, kChoiceY), 0xFFFFFFu) << "no click picked it";
 
+    // The item under the mouse stays in the highlight colour through the ticks' redraws.
+    const Surface hover = demo.Shot("choice-hover");
+    auto magentaIn = [&](const Surface& s, int top) {
+        int n = 0;
+        for (int y = top; y < top + 28; ++y)
+            for (int x = 100; x < 240; ++x) {
+                const uint32_t p = Pixel(s, x, y);
+                n += (p >> 16) > 0x80 && (p & 0xFF) > 0x80 && ((p >> 8) & 0xFF) < 0x60;
+            }
+        return n;
+    };
+    EXPECT_GT(magentaIn(hover, 60), 0) << "the first item, hovered";
+    EXPECT_EQ(magentaIn(hover, 88), 0);
+    EXPECT_EQ(magentaIn(choice, 60), 0) << "before the mouse came";
+
     // The bell tower: the castle with the slime keyed onto it at (340, 300).
     const Surface castle = demo.Bmp("battle_castle.bmp");
     const Surface slime = demo.Bmp("b_slime.bmp");
