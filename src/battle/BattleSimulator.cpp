@@ -68,9 +68,12 @@ SimulatedBattle SimulateBattle(BattleSides& sides, GameState& state, int32_t inD
 {
     SimulatedBattle result;
     StartBattle(sides, inDungeon);
-    for (;;) {
-        // The battle mode checks the end before every event, so a side that starts out empty
-        // or fallen ends the battle before anyone acts.
+    while (result.actions < maxActions) {
+        GaugeRun run = RunGauges(sides);
+        if (run.actor >= 0) {
+            Act(sides, run, inDungeon, random, trace);
+            ++result.actions;
+        }
         if (IsVictory(sides)) {
             result.outcome = BattleOutcome::Victory;
             result.rewards = ApplyVictory(sides, state);
@@ -83,13 +86,9 @@ SimulatedBattle SimulateBattle(BattleSides& sides, GameState& state, int32_t inD
             Line(trace, "end defeat\n");
             return result;
         }
-        if (result.actions >= maxActions)
-            break;
-        GaugeRun run = RunGauges(sides);
+        // Nobody left to act is already a victory or a defeat; this only guards the loop.
         if (run.actor < 0)
             break;
-        Act(sides, run, inDungeon, random, trace);
-        ++result.actions;
     }
     result.outcome = BattleOutcome::MaxActions;
     Line(trace, "end max-actions\n");

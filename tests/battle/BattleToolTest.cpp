@@ -115,12 +115,21 @@ TEST_F(BattleToolTest, SkillWithoutVictimAndActionLimit)
                      "end max-actions\n");
 }
 
-TEST_F(BattleToolTest, SidesThatStartEmptyOrFallenEndAtOnce)
+TEST_F(BattleToolTest, SidesThatStartEmptyOrFallenEndAfterTheFirstAction)
 {
-    EXPECT_EQ(RunBattle(Dir() + " --party 0 --enemies -,-").out, "end victory exp=0 gold=0\n");
-    EXPECT_EQ(RunBattle(Dir() + " --party - --enemies 2").out, "end defeat\n");
+    // The end checks follow each action: the first actor still acts, with no living foe to
+    // reach, and pays what its command costs (the imp's 41%11 = 8 is its usable drain).
+    EXPECT_EQ(RunBattle(Dir() + " --party 0 --enemies -,-").out,
+              "act 180 A0 0 ATTACK\n"
+              "state A0 hp=100 mp=30 atk=50 def=10 mdef=0 agi=100 init=120 troops=10\n"
+              "end victory exp=0 gold=0\n");
+    EXPECT_EQ(RunBattle(Dir() + " --party - --enemies 2").out,
+              "act 50 M0 8 SKILL6\n"
+              "state M0 hp=40 mp=18 atk=5 def=0 mdef=0 agi=250 init=230 troops=0\n"
+              "end defeat\n");
+    EXPECT_EQ(RunBattle(Dir() + " --party - --enemies -").out, "end victory exp=0 gold=0\n");
 
-    // A save slot whose hero has fallen is used instead of the new game.
+    // A save slot whose hero has fallen is used instead of the new game: only the rat acts.
     LoadDataTables();
     GameState state;
     int32_t gameEnd = 0;
@@ -130,7 +139,11 @@ TEST_F(BattleToolTest, SidesThatStartEmptyOrFallenEndAtOnce)
     ASSERT_TRUE(WriteSaveFile(slot, state));
     ToolResult r = RunBattle(Dir() + " --party 0 --enemies 0 --slot " + slot.string());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "end defeat\n");
+    EXPECT_EQ(r.out, "act 250 M0 0 ATTACK\n"
+                     "state A0 hp=0 mp=30 atk=50 def=10 mdef=0 agi=100 init=120 troops=10\n"
+                     "state M0 hp=60 mp=0 atk=30 def=10 mdef=0 agi=50 init=50 troops=0\n"
+                     "end defeat\n");
+    EXPECT_EQ(RunBattle(Dir() + " --party 0 --enemies 0 --max-actions 0").out, "end max-actions\n");
 }
 
 TEST_F(BattleToolTest, BadCommandLinesAndFolders)
