@@ -87,7 +87,8 @@ void ShopMode::ClickShopPanel(int item)
 
 void ShopMode::ClickKindPanel(int item)
 {
-    if (item != 1 && item != 2)
+    // The kind panel is only reached through a ruler; anything else would pick no list.
+    if ((item != 1 && item != 2) || m_shopRuler < 0 || m_shopRuler >= kRulers)
         return;
     ModeContext& c = m_ctx;
     m_shopKind = item - 1;
