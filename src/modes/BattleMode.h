@@ -1,9 +1,70 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
+#include "battle/BattleFlow.h"
+#include "battle/BattleRules.h"
 #include "modes/ModeHandler.h"
 
-// Mode Battle: the battle screen and its flow.
+class CBattleCommandPanel;
+class CListPanel;
+class CScriptEngine;
+
+// Mode Battle: up to four allies (m_party) against up to four monsters (m_enemies) on an
+// active-time gauge. The player picks commands for the allies on their command panels, the
+// monsters roll theirs; every action is resolved at once by the battle rules, then its hits
+// fly across the screen and the battle script tells the story in short scenes.
 class BattleMode final : public ModeHandler {
 public:
+    enum Phase { Gauge = 0, Command = 1, Animation = 2 };
+
     using ModeHandler::ModeHandler;
     bool Handle(int x, int y, int event) override;
+
+    // The screen: background, combatants, flying numbers, copied to the back buffer.
+    void DrawBattle();
+    // Advances the flights on the game clock; true when every hit has arrived.
+    bool AnimateHits();
+
+    // Battle state, kept between calls and set afresh by Enter. Public so that tests and the
+    // replays can see where a fight stands.
+    int phase = Gauge;
+    bool battleOver = false;
+    bool escaped = false;
+    BattleSides m_sides;  // the line-up, fallen flags and gauges
+    int actor = -1;  // 0-3 ally slot, 4-7 monster slot, -1 none
+    int chosenCommand = 0;
+    CBattleCommandPanel* commandPanel = nullptr;
+    CBattleCommandPanel* itemPanel = nullptr;
+    CScriptEngine* savedScript = nullptr;
+    HitList m_hitList;
+
+private:
+    // Each returns true when the handler leaves (a scene or the end of the battle).
+    bool EndChecks();
+    bool Victory();
+    bool Defeat();
+    void EnterBattle();
+    bool GaugeTick(bool& redraw);
+    bool AllyTurn(int k, bool& redraw);
+    bool MonsterTurn(int k);
+    bool ClickCommandPanel(int h, bool& redraw);
+    bool ClickItemPanel(int h, bool& redraw);
+    bool ClickTarget(int h);
+    bool CommonTail(bool redraw);
+
+    // Resolves the actor's chosen command against `chosenSlot` (-1 for none), then starts
+    // the flights.
+    void ResolveAllyAction(int command, int chosenSlot);
+    // The actor's battle command panel: dungeonPanel in the dungeon, fieldPanel outside.
+    CBattleCommandPanel* PanelOf(const CharacterRecord& ally);
+    void DrawCombatant(const CharacterRecord* c, int spriteSlot, int statusX, int statusY, bool spriteKnown);
+
+    // Scene for `label` in `engine`: the scene mode shows it and comes back with Resume.
+    bool ShowScene(CScriptEngine& engine, const std::string& label);
+    bool EndBattle();
+
+    // Whether the sprite slot of each ally and monster got a sprite from a row of the table.
+    bool m_allySprite[4] = {};
+    bool m_enemySprite[4] = {};
 };
