@@ -3,6 +3,7 @@
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
+#include <cstring>
 #include <optional>
 
 #include "platform/GameWindow.h"
@@ -53,26 +54,57 @@ int OpaqueCopy(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, int 
                : CDisplay::kRefused;
 }
 
+// The keyed copy itself: every source pixel whose colour bits are not the key replaces the
+// destination pixel, as SDL's keyed blit between surfaces of one format does. Written as blocks
+// of four pixels as one vector value, so each block is a few vector compares and selects;
+// SDL's own loop goes pixel by pixel and cost whole-screen
+// backgrounds several times a plain copy.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+
+void KeyedRows(const SDL_Surface* src, const SDL_Rect& area, SDL_Surface* dst, int x, int y, uint32_t key)
+{
+    const uint32_t mask = src->format->Rmask | src->format->Gmask | src->format->Bmask;
+    key &= mask;
+    for (int row = 0; row < area.h; ++row) {
+        // Two surfaces, never one (callers copy first), so the rows cannot overlap.
+        const uint32_t* __restrict from = reinterpret_cast<const uint32_t*>(
+                                               static_cast<const uint8_t*>(src->pixels) + size_t(area.y + row) * size_t(src->pitch)) +
+                                           area.x;
+        uint32_t* __restrict to =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(y + row) * size_t(dst->pitch)) + x;
+        int i = 0;
+        for (; i + 4 <= area.w; i += 4) {
+            Pixels4 f, t;
+            std::memcpy(&f, from + i, sizeof f);
+            std::memcpy(&t, to + i, sizeof t);
+            const Pixels4 keep = (f & mask) == key;  // all ones on a key pixel
+            t = (t & keep) | (f & ~keep);
+            std::memcpy(to + i, &t, sizeof t);
+        }
+        for (; i < area.w; ++i)
+            if ((from[i] & mask) != key)
+                to[i] = from[i];
+    }
+}
+
 int KeyedBlit(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, int x, int y)
 {
     if (!BlitRectsValid(src, srcRect, dst, x, y))
         return CDisplay::kRefused;
-    SDL_Rect from = srcRect;
-    SDL_Rect to{x, y, srcRect.w, srcRect.h};
-    if (src != dst)
-        return SDL_LowerBlit(src, &from, dst, &to) == 0 ? CDisplay::kOk : CDisplay::kRefused;
-
+    uint32_t key = 0;
+    if (SDL_GetColorKey(src, &key) != 0)
+        return OpaqueCopy(src, srcRect, dst, x, y);  // no key: nothing is transparent
+    if (src != dst) {
+        KeyedRows(src, srcRect, dst, x, y, key);
+        return CDisplay::kOk;
+    }
     // A blit within one surface may overlap itself; go through a copy of the source area.
     SDL_Surface* copy = NewSurface(srcRect.w, srcRect.h);
     if (!copy)
         return CDisplay::kRefused;
-    int result = OpaqueCopy(src, srcRect, copy, 0, 0);
-    uint32_t key = 0;
-    if (result == CDisplay::kOk && SDL_GetColorKey(src, &key) == 0)
-        SDL_SetColorKey(copy, SDL_TRUE, key);
-    SDL_Rect whole{0, 0, srcRect.w, srcRect.h};
+    const int result = OpaqueCopy(src, srcRect, copy, 0, 0);
     if (result == CDisplay::kOk)
-        result = SDL_LowerBlit(copy, &whole, dst, &to) == 0 ? CDisplay::kOk : CDisplay::kRefused;
+        KeyedRows(copy, SDL_Rect{0, 0, srcRect.w, srcRect.h}, dst, x, y, key);
     SDL_FreeSurface(copy);
     return result;
 }

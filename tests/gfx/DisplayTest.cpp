@@ -111,6 +111,29 @@ TEST_F(DisplayTest, KeyColourIsSkippedByKeyedBlitsOnly)
     EXPECT_EQ(PixelAt(display.BackBuffer(), 51, 60), kRed);
 }
 
+// Rows are copied in blocks of four pixels plus a tail; key pixels anywhere in either, and a
+// source area that does not start at the slot's left edge, must keep what lies beneath them.
+TEST_F(DisplayTest, KeyedBlitKeepsTheDestinationUnderEveryKeyPixel)
+{
+    ASSERT_TRUE(display.CreateSlotSurface(1, 13, 2, kColourKey));
+    std::vector<uint32_t> expected;
+    for (int x = 0; x < 13; ++x) {
+        const bool key = x % 3 == 1 || x == 12;
+        PutPixel(display.Slot(1), x, 1, key ? kBlue : 0x010203u * uint32_t(x + 1));
+        if (x >= 2)
+            expected.push_back(key ? kGreen : 0x010203u * uint32_t(x + 1));
+    }
+    MakeSlot(0, 800, 625, kGreen);
+    ASSERT_EQ(display.BlitKeyed(5, 7, Rect{2, 1, 13, 2}, 0, 1), CDisplay::kOk);
+    std::vector<uint32_t> row;
+    for (int x = 5; x < 16; ++x)
+        row.push_back(PixelAt(display.Slot(0), x, 7));
+    EXPECT_EQ(row, expected);
+    EXPECT_EQ(PixelAt(display.Slot(0), 4, 7), kGreen);
+    EXPECT_EQ(PixelAt(display.Slot(0), 16, 7), kGreen);
+    EXPECT_EQ(PixelAt(display.Slot(0), 5, 6), kGreen);
+}
+
 TEST_F(DisplayTest, SlotKeyIsThePixelOfPureBlue)
 {
     MakeSlot(7, 4, 4, kGrey);
