@@ -176,16 +176,21 @@ bool BattleMode::CommonTail(bool redraw)
         squares.cellEnabled[size_t(fallen % kBattleSlots)] = 0;
         return ShowScene(c.m_battleScript, BattleCommandLabel(*m_sides.Combatant(fallen), kCommandLose));
     }
-    if (!redraw)
-        return false;
+    if (redraw)
+        Redraw();
+    return false;
+}
+
+void BattleMode::Redraw()
+{
+    ModeContext& c = m_ctx;
     DrawBattle();
     // Only an ally's square is marked: the party panel has no squares for monsters.
-    if (actor >= 0 && actor < 4)
+    if (actor >= 0 && actor < kBattleSlots)
         c.m_partyTargets.Highlight(actor);
     if (itemPanel && c.m_activePanel == itemPanel)
         itemPanel->Draw();
     else if (commandPanel && c.m_activePanel == commandPanel)
         commandPanel->Draw();
     c.Present();
-    return false;
 }

@@ -21,6 +21,8 @@ public:
     using ModeHandler::ModeHandler;
     bool Handle(int x, int y, int event) override;
 
+    // A whole frame: DrawBattle, the actor's square, the open panel, presented.
+    void Redraw();
     // The screen: background, combatants, flying numbers, copied to the back buffer.
     void DrawBattle();
     // Advances the flights on the game clock; true when every hit has arrived.

@@ -1,0 +1,154 @@
+// Cost of one battle frame as the battle mode composes it while the player chooses: the
+// background, eight combatants with sprites, digits, bars and troops, four numbers in flight,
+// the actor's square and its command panel, presented into a window that copies the frame.
+// bench/gfx's frame benchmarks are linked into the same binary for comparison.
+#include <benchmark/benchmark.h>
+
+#include <SDL_surface.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/GameMode.h"
+#include "modes/BattleMode.h"
+#include "modes/ModeContext.h"
+#include "platform/GameClock.h"
+#include "platform/GameWindow.h"
+#include "platform/headless/HeadlessMusicDevice.h"
+#include "platform/headless/HeadlessSoundPlayer.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 625;
+
+// Keeps a copy of every presented frame, as the real windows do.
+class CopyingWindow : public GameWindow {
+public:
+    CopyingWindow() : m_frame(size_t(kWidth) * kHeight * 4) {}
+    void PresentFrame(const uint32_t* pixels, int width, int height, int pitchBytes) override
+    {
+        const auto* from = reinterpret_cast<const uint8_t*>(pixels);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(m_frame.data() + size_t(y) * width * 4, from + size_t(y) * pitchBytes, size_t(width) * 4);
+        benchmark::DoNotOptimize(m_frame.data());
+    }
+    void SetTimer(int, uint32_t) override {}
+    void KillTimer(int) override {}
+    void EndDialog(int) override {}
+
+private:
+    std::vector<uint8_t> m_frame;
+};
+
+struct Devices {
+    VirtualClock clock;
+    HeadlessMusicDevice music{clock};
+    HeadlessSoundPlayer sounds{clock};
+    CopyingWindow window;
+};
+
+class BenchContext : private Devices, public ModeContext {
+public:
+    BenchContext() : ModeContext(music, sounds, clock) {}
+    void PushMode(int) override {}
+    void SetNextEvent(int) override {}
+    void Present() override { m_display.PresentFrame(); }
+    GameWindow& Window() override { return window; }
+    GameClock& Clock() override { return clock; }
+    void StartWorker() override {}
+    void CloseGame() override {}
+    CopyingWindow& Win() { return window; }
+};
+
+// A picture: `fill` inside a key-coloured margin of `margin` pixels, as sprites and panels are.
+void Picture(CDisplay& d, int slot, int w, int h, int margin, uint32_t fill)
+{
+    d.CreateSlotSurface(slot, w, h, kColourKey);
+    d.FillSlot(slot, PixelOf(kColourKey));
+    SDL_Rect inner{margin, margin, w - 2 * margin, h - 2 * margin};
+    SDL_FillRect(d.Slot(slot), &inner, fill);
+    d.SetHeader(slot, BitmapHeader{40, w, h});
+}
+
+struct BattleScreen {
+    BattleScreen()
+    {
+        CDisplay& d = ctx.m_display;
+        d.Create(&ctx.Win(), kWidth, kHeight, CDisplay::kDefaultSlotCount, false);
+        Picture(d, 0, kWidth, kHeight, 0, 0);
+        d.CreateSlotSurface(9, kWidth, kHeight, kColourKey);
+        d.SetHeader(9, BitmapHeader{40, kWidth, kHeight});
+        SDL_Surface* bg = d.Slot(9);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                static_cast<uint32_t*>(bg->pixels)[y * bg->pitch / 4 + x] = (uint32_t(x * 7 + y * 13) & 0x00FFFF) | 0x400000;  // never the key colour
+        for (int slot = 25; slot <= 32; ++slot)
+            Picture(d, slot, 120, 120, 12, 0x806040 + uint32_t(slot));
+        Picture(d, 24, 150, 30, 2, 0xFFFFFF);
+        Picture(d, 15, 500, 70, 4, 0xFFD000);
+        Picture(d, 6, 720, 140, 10, 0x40A040);
+        Picture(d, 72, 160, 300, 0, 0xE0E0E0);
+        Picture(d, 20, 120, 25, 0, 0x808080);
+        CBattleCommandPanel& panel = ctx.m_battlePanels[0];
+        panel.display = &d;
+        panel.slot = 72;
+        panel.tileSize = 0;
+        panel.width = 160;
+        panel.height = 300;
+        ctx.m_partyTargets.display = &d;
+
+        for (int k = 0; k < 4; ++k) {
+            CharacterRecord& a = allies[k];
+            a.SetName("ally");
+            a.maxHp = 900;
+            a.hp = 650 - 100 * k;
+            a.maxMp = 200;
+            a.mp = 120;
+            a.agility = k == 0 ? 250 : 10;
+            a.troopType = k;
+            a.troopCount = 150;
+            a.skillEnabled[k] = 1;
+            CharacterRecord& m = monsters[k];
+            m.SetName("monster");
+            m.maxHp = 1200;
+            m.hp = 1100 - 200 * k;
+            m.maxMp = 100;
+            m.mp = 40;
+            m.troopType = -1;
+            ctx.m_party[k] = &a;
+            ctx.m_enemies[k] = &m;
+        }
+        // The set-up and the first turn are the mode's own: ally 0 is choosing.
+        battle.Handle(0, 0, Enter);
+        battle.Handle(0, 0, Tick);
+        // Four numbers in flight together, half-way across.
+        HitList& hits = battle.m_hitList;
+        hits.count = 4;
+        hits.mode = HitList::kHitsTogether;
+        hits.done = 0;
+        for (int i = 0; i < 4; ++i) {
+            hits.value[i] = 123 + 111 * i;
+            hits.pos[i] = {340, 60 + 140 * i};
+        }
+    }
+
+    BenchContext ctx;
+    BattleMode battle{ctx};
+    CharacterRecord allies[4];
+    CharacterRecord monsters[4];
+};
+
+void BM_BattleFrame(benchmark::State& state)
+{
+    static BattleScreen screen;
+    if (screen.battle.phase != BattleMode::Command || screen.ctx.m_activePanel != &screen.ctx.m_battlePanels[0]) {
+        state.SkipWithError("the battle did not reach ally 0's command panel");
+        return;
+    }
+    for (auto _ : state)
+        screen.battle.Redraw();
+}
+BENCHMARK(BM_BattleFrame);
+
+}  // namespace
