@@ -1,6 +1,6 @@
-// Cost of one battle frame as the battle mode composes it while the player chooses: the
-// background, eight combatants with sprites, digits, bars and troops, four numbers in flight,
-// the actor's square and its command panel, presented into a window that copies the frame.
+// Cost of one battle frame as the battle mode composes it: the background, eight combatants
+// with sprites, digits, bars and troops, four numbers in flight, the actor's square and its
+// command panel, presented into a window that copies the frame.
 // bench/gfx's frame benchmarks are linked into the same binary for comparison.
 #include <benchmark/benchmark.h>
 
@@ -139,16 +139,43 @@ struct BattleScreen {
     CharacterRecord monsters[4];
 };
 
-void BM_BattleFrame(benchmark::State& state)
+BattleScreen* ReadyScreen(benchmark::State& state)
 {
     static BattleScreen screen;
     if (screen.battle.phase != BattleMode::Command || screen.ctx.m_activePanel != &screen.ctx.m_battlePanels[0]) {
         state.SkipWithError("the battle did not reach ally 0's command panel");
-        return;
+        return nullptr;
     }
-    for (auto _ : state)
-        screen.battle.Redraw();
+    return &screen;
+}
+
+// A frame during a flight: the four numbers have moved since the last frame.
+void BM_BattleFrame(benchmark::State& state)
+{
+    BattleScreen* screen = ReadyScreen(state);
+    if (!screen)
+        return;
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 60;
+        for (int i = 0; i < 4; ++i)
+            screen->battle.m_hitList.pos[i] = {100 + 8 * step, 60 + 140 * i + step};
+        screen->battle.Redraw();
+    }
 }
 BENCHMARK(BM_BattleFrame);
+
+// The first frame after a scene or the set-up: the canvas is composed whole.
+void BM_BattleFrameWhole(benchmark::State& state)
+{
+    BattleScreen* screen = ReadyScreen(state);
+    if (!screen)
+        return;
+    for (auto _ : state) {
+        screen->battle.InvalidateCanvas();
+        screen->battle.Redraw();
+    }
+}
+BENCHMARK(BM_BattleFrameWhole);
 
 }  // namespace

@@ -18,22 +18,12 @@ struct DigitSheet {
 void DrawDigits(CDisplay& display, int value, int x, int y, int places, const DigitSheet& sheet,
                 DigitTarget target, int destination)
 {
-    if (value < 0)
-        return;  // a negative value has no digits to show
-    int p = x + (places - 1) * sheet.step;
-    int v = value;
-    for (int n = places; n > 0; --n) {
-        const int d = v % 10;
-        const Rect glyph{d * sheet.step, 0, d * sheet.step + sheet.glyphW, sheet.glyphH};
+    ForEachDigitGlyph(value, x, places, sheet.step, sheet.glyphW, sheet.glyphH, [&](const Rect& glyph, int gx) {
         if (target == DigitTarget::Slot)
-            display.BlitKeyed(p, y, glyph, destination, sheet.source);
+            display.BlitKeyed(gx, y, glyph, destination, sheet.source);
         else
-            display.BlitKeyedToBack(p, y, glyph, sheet.source);
-        p -= sheet.step;
-        v /= 10;
-        if (v == 0)
-            break;
-    }
+            display.BlitKeyedToBack(gx, y, glyph, sheet.source);
+    });
 }
 
 }  // namespace
@@ -62,5 +52,6 @@ void DrawInputNumber(CDisplay& display, int value, int windowSlot)
 
 void DrawHitNumber(CDisplay& display, int value, int x, int y)
 {
-    DrawDigits(display, value, x, y, 4, {kDamageDigitSlot, 50, 50, 70}, DigitTarget::Slot, 0);
+    DrawDigits(display, value, x, y, kHitDigitPlaces, {kDamageDigitSlot, kHitDigitStep, kHitDigitStep, kHitDigitHeight},
+               DigitTarget::Slot, 0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "gfx/Rect.h"
 
 class CDisplay;
 
@@ -32,3 +33,30 @@ void DrawInputNumber(CDisplay& display, int value, int windowSlot);
 // 50 x 70 digits of slot 15 onto the canvas, four places starting at (x, y), so the last
 // digit sits at (x + 150, y) (battle hit numbers).
 void DrawHitNumber(CDisplay& display, int value, int x, int y);
+
+// The glyph blits a number needs, without drawing them: glyph(rect, gx) for each digit, last
+// digit first, the glyph rectangle of digit d being (d * step, 0, d * step + glyphW, glyphH) of
+// the sheet and gx its left edge; the row is the caller's y. The drawing functions above follow
+// exactly these blits; a caller that composes its own frame uses them to know what a number
+// covers.
+template <class Glyph>
+void ForEachDigitGlyph(int value, int x, int places, int step, int glyphW, int glyphH, Glyph glyph)
+{
+    if (value < 0)
+        return;  // a negative value has no digits to show
+    int p = x + (places - 1) * step;
+    int v = value;
+    for (int n = places; n > 0; --n) {
+        const int d = v % 10;
+        glyph(Rect{d * step, 0, d * step + glyphW, glyphH}, p);
+        p -= step;
+        v /= 10;
+        if (v == 0)
+            break;
+    }
+}
+
+// The hit digits' sheet: 50 x 70 glyphs 50 apart in slot 15, four places.
+inline constexpr int kHitDigitStep = 50;
+inline constexpr int kHitDigitPlaces = 4;
+inline constexpr int kHitDigitHeight = 70;

@@ -34,6 +34,7 @@ bool BattleMode::Handle(int x, int y, int event)
     bool redraw = false;
     switch (event) {
     case Enter:
+        InvalidateCanvas();
         EnterBattle();
         redraw = true;
         break;
@@ -73,6 +74,7 @@ bool BattleMode::Handle(int x, int y, int event)
         }
         break;
     case Resume:
+        InvalidateCanvas();  // the scene may have drawn on the canvas
         c.m_script = savedScript;
         c.m_activePanel = phase == Command ? commandPanel : nullptr;
         break;

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "battle/BattleFlow.h"
 #include "battle/BattleRules.h"
+#include "gfx/Colour.h"
+#include "gfx/Rect.h"
 #include "modes/ModeHandler.h"
 
 class CBattleCommandPanel;
@@ -27,6 +30,9 @@ public:
     void DrawBattle();
     // Advances the flights on the game clock; true when every hit has arrived.
     bool AnimateHits();
+    // Forgets what the canvas holds: the next DrawBattle composes it whole. Anything that may
+    // have drawn on the canvas or the background behind the battle's back calls this.
+    void InvalidateCanvas() { m_canvasValid = false; }
 
     // Battle state, kept between calls and set afresh by Enter. Public so that tests and the
     // replays can see where a fight stands.
@@ -61,6 +67,25 @@ private:
     // The actor's battle command panel: dungeonPanel in the dungeon, fieldPanel outside.
     CBattleCommandPanel* PanelOf(const CharacterRecord& ally);
     void DrawCombatant(const CharacterRecord* c, int spriteSlot, int statusX, int statusY, bool spriteKnown);
+
+    // What DrawBattle puts on the canvas after the background, in order: keyed blits from a
+    // slot, or solid fills (source -1). Only what the display would draw is recorded.
+    struct CanvasOp {
+        int source = -1;
+        Rect from;
+        Rect to;
+        ColorRef colour = 0;
+        bool operator==(const CanvasOp&) const = default;
+    };
+    void AddBlit(int source, const Rect& from, int x, int y);
+    void AddFill(const Rect& rect, ColorRef colour);
+    void AddNumber(int value, int x, int y, int step, int glyphW, int glyphH, int places, int source);
+    void DrawOp(const CanvasOp& op);
+    std::vector<CanvasOp> m_ops;
+    std::vector<CanvasOp> m_lastOps;
+    bool m_canvasValid = false;
+    const void* m_lastCanvas = nullptr;
+    const void* m_lastBackground = nullptr;
 
     // Scene for `label` in `engine`: the scene mode shows it and comes back with Resume.
     bool ShowScene(CScriptEngine& engine, const std::string& label);
