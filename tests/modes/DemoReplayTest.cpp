@@ -98,6 +98,7 @@ constexpr Area kGoldDigits{102, 68, 202, 108};        // kingdom value 0 on the 
 constexpr Area kShopPanel{320, 100, 500, 505};
 constexpr Area kWeaponName{364, 298, 500, 326};       // inside the status window at (220, 20)
 constexpr Area kAttackDigits{353, 512, 413, 542};
+constexpr Area kOkCancelWindow{250, 150, 410, 230};
 
 } // namespace
 
@@ -136,4 +137,8 @@ TEST(DemoReplay, CastleFightStartsWithTheTwoMarkedByTheRightButton)
     for (int b : {1, 2})
         EXPECT_EQ(Changed(party, marked, ListRow(b)), 159 * 24) << "row " << b << " is inverted";
     EXPECT_EQ(Changed(party, marked, ListRow(3)), 0);
+
+    const Surface okCancel = replay.Shot("ok-cancel");
+    ASSERT_TRUE(okCancel);
+    EXPECT_GT(Changed(marked, okCancel, kOkCancelWindow), 0) << "the right button shows the OK/Cancel window";
 }
