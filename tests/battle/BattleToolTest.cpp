@@ -153,6 +153,8 @@ TEST_F(BattleToolTest, BadCommandLinesAndFolders)
         int status;
     } cases[] = {
         {"", 2},
+        {"--party 0 --enemies 0", 2},
+        {Dir() + " " + Dir() + " --party 0 --enemies 0", 2},
         {Dir() + " --party 0", 2},
         {Dir() + " --enemies 0", 2},
         {Dir() + " --party 0 --enemies 0 --speed 3", 2},

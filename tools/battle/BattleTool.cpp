@@ -84,11 +84,14 @@ bool ParseLineUp(const char* text, std::vector<int64_t>& out)
 // 0 when the command line was read, otherwise the exit status.
 int ParseOptions(int argc, char** argv, Options& o)
 {
-    if (argc < 2 || argv[1][0] == '-')
-        return BadCommandLine("no game folder given");
-    o.gameDir = argv[1];
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
+        if (name.empty() || name[0] != '-') {
+            if (o.gameDir)
+                return BadCommandLine("more than one game folder: " + name);
+            o.gameDir = argv[i];
+            continue;
+        }
         if (name == "--dungeon") {
             o.inDungeon = 1;
             continue;
@@ -122,6 +125,8 @@ int ParseOptions(int argc, char** argv, Options& o)
             o.maxActions = *v;
         }
     }
+    if (!o.gameDir)
+        return BadCommandLine("no game folder given");
     if (!o.haveParty || !o.haveEnemies)
         return BadCommandLine("--party and --enemies are required");
     return 0;
