@@ -203,6 +203,44 @@ struct SkilledUser {
     }
 };
 
+TEST(DamageRule, EffectsChangeDefenceAndAmount)
+{
+    TroopTable troops({TroopRow(5, 20, 0, 0, 0, 0)});
+    // curAttack 40 + troops 5*20/10 = L 50; curMagic 20 with no magic bonus; foe defence 15,
+    // magic defence 4; rolls d = 3, no critical.
+    struct Case {
+        const char* what;
+        SkillRecord skill;
+        int32_t expected;
+    } cases[] = {
+        {"damage adds power", Skill(0, 0, 0, 0, 7), 3 - 15 + 7 + 50},
+        {"magic uses magic and magic defence", Skill(0, 0, 1, 0, 7), 3 - 4 + 7 + 20},
+        {"effect 7 ignores defence", Skill(7, 0, 0, 0, 7), 3 + 7 + 50},
+        {"effect 8 has no power bonus", Skill(8, 0, 0, 0, 7), 3 - 15 + 50},
+        {"effect 10 multiplies L before troops", Skill(10, 0, 0, 0, 3), 3 - 15 + 2 * 40 + 50},
+        {"effect 10 never goes below 0", Skill(10, 0, 0, 0, 0), 3 - 15 + 0 + 50},
+    };
+    const uint32_t seed = SeedForRolls(3, 99);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkilledUser user(c.skill);
+        SetStats(user.c, 40, 0, 0, 0, 20, 0);
+        user.c.troopType = 0;
+        user.c.troopCount = 5;
+        CharacterRecord foe = Combatant(100);
+        SetStats(foe, 0, 15, 4, 0, 0, 0);
+        Sides s;
+        s.allies[0] = &user.c;
+        s.foes[0] = &foe;
+        GameRandom random;
+        random.Seed(seed);
+        HitList hits;
+        ResolveAction(user.c, kCommandSkill1, s.allies, s.foes, 0, 0, 0, hits, random);
+        ASSERT_EQ(hits.count, 1);
+        EXPECT_EQ(hits.value[0], c.expected);
+    }
+}
+
 TEST(ResolveAction, LoweredAgilityComesBackExactlyAtExpiry)
 {
     struct Case {
