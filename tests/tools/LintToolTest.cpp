@@ -187,7 +187,11 @@ TEST(Lint, FindsEachPlantedFault)
     demo.DropLabel("shop.sin", accessoryLabel);
 
     // Statements: targets, assets and numbered variables.
-    const int at = demo.Append("SIN/staff.sin", "#JMP NOWHERE_J\n"
+    // The first line ends in a byte the reader takes for a lead byte, so its line end joins
+    // it to the second: the findings must still name file lines.
+    const int at = 2 + demo.Append("SIN/staff.sin", "swallowed \x82\xA0\n"
+                                                "runs on here\n"
+                                                "#JMP NOWHERE_J\n"
                                                 "#SUB NOWHERE_S\n"
                                                 "#IF 1==1,NOWHERE_T,NOWHERE_E\n"
                                                 "#SEL 2\n"

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
-#include <set>
 
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
@@ -320,7 +318,13 @@ void Linter::CheckScriptStatements(Script& s)
             for (int k = 1; k <= n; ++k) {
                 const int at = i + k;
                 const std::string& item = s.engine.GetLine(at);
-                if (at >= s.engine.GetLineCount() || !BeginsWith(item, "#S")) {
+                if (at >= s.engine.GetLineCount()) {
+                    Report(s.shownPath, fileLine,
+                           keyword + " wants " + std::to_string(n) + " items and the script ends after " +
+                               std::to_string(k - 1));
+                    break;
+                }
+                if (!BeginsWith(item, "#S")) {
                     Report(s.shownPath, fileLine,
                            keyword + " item " + std::to_string(k) + " is not a #S line; the player sees \"Detected Error\"");
                     continue;
