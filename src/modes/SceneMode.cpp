@@ -185,6 +185,9 @@ bool SceneMode::RunSteps()
             break;
         case ScriptCode::YnSel:
             c.m_okCancelPanel.itemCount = 2;
+            // The answer of an earlier question must not stand for this one: only the mouse
+            // picks, as in the choice list.
+            c.m_okCancelPanel.highlighted = 0;
             c.m_activePanel = &c.m_okCancelPanel;
             // Fast-forward stops here until Ctrl is pressed again.
             c.m_skip = 0;

@@ -383,6 +383,20 @@ TEST(SceneEvents, TheYesNoWindowClosesWhenAnsweredAndAClickThenStepsOn)
     EXPECT_EQ(f.Lower().text, "more");
 }
 
+TEST(SceneEvents, AnEarlierAnswerDoesNotAnswerTheNextYesNoQuestion)
+{
+    SceneFixture f("scene-yesno-again");
+    f.Enter(Script({"#YNSEL 2", "#S yes,Y", "#S no,Y", "#LABEL Y", "#YNSEL 2", "#S yes,Z", "#S no,Z", "#LABEL Z",
+                    "answered"}));
+    f.c.m_okCancelPanel.highlighted = 2;
+    f.Event(Click);
+    ASSERT_EQ(f.c.m_activePanel, &f.c.m_okCancelPanel) << "the second question";
+    // The mouse has not come back to the window: a click beside it answers nothing.
+    EXPECT_FALSE(f.Event(Click, 10, 10));
+    EXPECT_EQ(f.c.m_activePanel, &f.c.m_okCancelPanel);
+    EXPECT_EQ(f.Lower().text, "");
+}
+
 TEST(SceneEvents, RightClickHidesTheWindowsKeepsTheListAndTheNextClickOnlyShowsThem)
 {
     SceneFixture f("scene-hide");
