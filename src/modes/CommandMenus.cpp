@@ -37,19 +37,22 @@ struct RulerButton {
     int menu;  // for RulerCommand::Menu
 };
 
-constexpr RulerButton S{RulerCommand::Scene, 0};
-constexpr RulerButton D{RulerCommand::Dungeon, 0};
-constexpr RulerButton St{RulerCommand::Status, 0};
-constexpr RulerButton E{RulerCommand::EndAction, 0};
-constexpr RulerButton Open(int menu) { return {RulerCommand::Menu, menu}; }
+constexpr RulerButton kScene{RulerCommand::Scene, 0};
+constexpr RulerButton kDungeon{RulerCommand::Dungeon, 0};
+constexpr RulerButton kStatus{RulerCommand::Status, 0};
+constexpr RulerButton kShop{RulerCommand::Shop, 0};
+constexpr RulerButton kEnd{RulerCommand::EndAction, 0};
+constexpr RulerButton Opens(int menu)
+{
+    return {RulerCommand::Menu, menu};
+}
 
-// Items 1 to 10 of the three rulers' menus; a button not listed otherwise runs the promotion
-// scene of its key.
+// Items 1 to 10 of the three rulers' menus.
 constexpr RulerButton kRulerButtons[3][kCommandCount] = {
-    {S, S, Open(TroopMenu), Open(HireMenu), S, D, St, S, Open(SaveMenu), E},
-    {S, S, S, S, S, D, St, S, S, E},
-    {{RulerCommand::Shop, 0}, Open(MercenaryMenu), S, Open(BuildMenu), S, D, St, Open(FamiliarMenu),
-     Open(ResearchMenu), E},
+    {kScene, kScene, Opens(TroopMenu), Opens(HireMenu), kScene, kDungeon, kStatus, kScene, Opens(SaveMenu), kEnd},
+    {kScene, kScene, kScene, kScene, kScene, kDungeon, kStatus, kScene, kScene, kEnd},
+    {kShop, Opens(MercenaryMenu), kScene, Opens(BuildMenu), kScene, kDungeon, kStatus, Opens(FamiliarMenu),
+     Opens(ResearchMenu), kEnd},
 };
 
 } // namespace

@@ -576,6 +576,20 @@ TEST(CommandTurnDungeon, EncounterChanceDecidesBattlesOnAFixedSeed)
             EXPECT_EQ(battles, 20);
         }
     }
+
+    // A draw equal to the chance is no encounter; one below it is.
+    GameRandom draws;
+    draws.Seed(11);
+    const int32_t r = draws.Next() % 100;
+    for (int32_t chance : {r, r + 1}) {
+        SCOPED_TRACE(chance);
+        Kingdom k("encounteredge");
+        g_dungeonFloors[2].encounterChance = chance;
+        k.Random().Seed(11);
+        WalkIn(k, 2, 1000);
+        k.Click(3);
+        EXPECT_EQ(k.pushed, std::vector<int>{chance > r ? Battle : Scene});
+    }
 }
 
 TEST(CommandTurnDungeon, ABattleSetsTheRulerAloneAgainstTheFloorsMonstersAtFullStrength)
