@@ -118,7 +118,8 @@ void BuildScriptVariables(ScriptVarTable& vars, GameState& state, int32_t& ruler
 
 int32_t MonthOfWeek(int32_t week)
 {
-    return (week + 3) / 4;
+    // Wide enough that the last weeks of an edited save do not overflow.
+    return int32_t((int64_t(week) + 3) / 4);
 }
 
 int32_t WeekOfMonth(int32_t week)

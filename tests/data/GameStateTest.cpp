@@ -109,7 +109,7 @@ TEST(MonthOfWeek, FourWeeksToAMonth)
 {
     struct Case {
         int32_t week, month, weekOfMonth;
-    } cases[] = {{1, 1, 1}, {2, 1, 2}, {4, 1, 4}, {5, 2, 1}, {8, 2, 4}, {9, 3, 1}};
+    } cases[] = {{1, 1, 1}, {2, 1, 2}, {4, 1, 4}, {5, 2, 1}, {8, 2, 4}, {9, 3, 1}, {INT32_MAX, 536870912, 3}};
     for (const Case& c : cases) {
         EXPECT_EQ(MonthOfWeek(c.week), c.month) << c.week;
         EXPECT_EQ(WeekOfMonth(c.week), c.weekOfMonth) << c.week;
