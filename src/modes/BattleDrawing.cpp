@@ -29,11 +29,6 @@ bool Inside(const SDL_Surface* s, const Rect& r)
     return s && r.left >= 0 && r.top >= 0 && r.right > r.left && r.bottom > r.top && r.right <= s->w && r.bottom <= s->h;
 }
 
-bool Overlap(const Rect& a, const Rect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 Rect Intersect(const Rect& a, const Rect& b)
 {
     return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -101,6 +96,21 @@ void BattleMode::DrawCombatant(const CharacterRecord* c, int spriteSlot, int sta
 
 // ---- The frame -------------------------------------------------------------------------------------
 
+void BattleMode::DrawOpWithin(const CanvasOp& op, const Rect& place)
+{
+    const Rect part = Intersect(op.to, place);
+    if (part.right <= part.left || part.bottom <= part.top)
+        return;
+    if (op.source < 0) {
+        FillSlotRect(m_ctx.m_display, kCanvas, part, op.colour);
+        return;
+    }
+    const int dx = part.left - op.to.left;
+    const int dy = part.top - op.to.top;
+    const Rect from{op.from.left + dx, op.from.top + dy, op.from.left + dx + part.Width(), op.from.top + dy + part.Height()};
+    m_ctx.m_display.BlitKeyed(part.left, part.top, from, kCanvas, op.source);
+}
+
 void BattleMode::DrawOp(const CanvasOp& op)
 {
     if (op.source < 0)
@@ -112,8 +122,9 @@ void BattleMode::DrawOp(const CanvasOp& op)
 // The background over the whole canvas, the combatants, the numbers in flight, all copied to the
 // back buffer. Between two frames of one fight most of the canvas stays as it was, so after the
 // first frame only what changed is put back: the background over the places whose drawing
-// changed, then every drawing that touches them, in the original order. The result is the
-// same canvas a whole redraw gives, whatever the background's transparent pixels.
+// changed, then within those places every drawing again, in the original order. Outside them
+// the canvas already holds what a whole redraw would give, and inside them a keyed blit of the
+// background leaves the same pixels a whole one would, so the canvas is the same either way.
 void BattleMode::DrawBattle()
 {
     CDisplay& d = m_ctx.m_display;
@@ -139,8 +150,9 @@ void BattleMode::DrawBattle()
         d.BlitKeyed(0, 0, background, kCanvas, kBackgroundSlot);
         for (const CanvasOp& op : m_ops)
             DrawOp(op);
-        // Without a background to put back, every frame is drawn whole.
-        m_canvasValid = backgroundDrawn;
+        // Without a background over the whole canvas to put back, every frame is drawn whole:
+        // outside the background the drawings pile up as they fall.
+        m_canvasValid = backgroundDrawn && background.right == canvas->w && background.bottom == canvas->h;
     } else {
         std::vector<Rect> touched;
         const size_t n = std::max(m_ops.size(), m_lastOps.size());
@@ -152,26 +164,14 @@ void BattleMode::DrawBattle()
             for (const CanvasOp* op : {before, now}) {
                 if (!op)
                     continue;
-                const Rect area = Intersect(op->to, background);
-                if (area.right > area.left && area.bottom > area.top)
-                    d.BlitKeyed(area.left, area.top, area, kCanvas, kBackgroundSlot);
+                d.BlitKeyed(op->to.left, op->to.top, op->to, kCanvas, kBackgroundSlot);
                 touched.push_back(op->to);
             }
         }
-        // A drawing that touches a restored place is drawn again, and so is everything drawn
-        // after it that it overlaps, since drawing it again covers them.
-        for (const CanvasOp& op : m_ops) {
-            bool again = false;
+        // Within the restored places every drawing is done again, in order, cut to each place.
+        for (const CanvasOp& op : m_ops)
             for (const Rect& r : touched)
-                if (Overlap(op.to, r)) {
-                    again = true;
-                    break;
-                }
-            if (again) {
-                DrawOp(op);
-                touched.push_back(op.to);
-            }
-        }
+                DrawOpWithin(op, r);
     }
     m_lastOps.swap(m_ops);
     m_lastCanvas = canvas;

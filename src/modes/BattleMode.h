@@ -81,6 +81,8 @@ private:
     void AddFill(const Rect& rect, ColorRef colour);
     void AddNumber(int value, int x, int y, int step, int glyphW, int glyphH, int places, int source);
     void DrawOp(const CanvasOp& op);
+    // The part of `op` inside `place`.
+    void DrawOpWithin(const CanvasOp& op, const Rect& place);
     std::vector<CanvasOp> m_ops;
     std::vector<CanvasOp> m_lastOps;
     bool m_canvasValid = false;
