@@ -21,10 +21,8 @@ bool BattleMode::EndBattle()
     return true;
 }
 
-bool BattleMode::Handle(int x, int y, int event)
+bool BattleMode::Handle(int /*x*/, int /*y*/, int event)
 {
-    (void)x;
-    (void)y;
     ModeContext& c = m_ctx;
     if (event != Enter && phase != Animation && EndChecks())
         return true;
@@ -61,7 +59,8 @@ bool BattleMode::Handle(int x, int y, int event)
             if (ClickItemPanel(h, redraw))
                 return true;
         } else if (active == &c.m_enemyTargets || active == &c.m_partyTargets) {
-            return ClickTarget(h);
+            if (ClickTarget(h))
+                return true;
         }
         break;
     }
