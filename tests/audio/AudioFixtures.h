@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/FileLookup.h"
 
 namespace audiotest {
@@ -127,13 +129,16 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
 }
 
 // A fresh game folder under the test's temporary directory, made the game folder of the run.
+// The process id keeps two runs of the same test (two build trees, a rerun still cleaning up)
+// from writing into and deleting each other's folder.
 class GameFolder {
 public:
     GameFolder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_root = std::filesystem::temp_directory_path() /
-                 ("corvan-audio-" + std::string(info->test_suite_name()) + "-" + info->name());
+                 ("corvan-audio-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                  std::to_string(::getpid()));
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "MUSIC");
         SetGameFolder(m_root);

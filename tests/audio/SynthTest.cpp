@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "AudioFixtures.h"
 #include "audio/AudioDevices.h"
@@ -86,7 +89,9 @@ TEST_F(SynthTest, AudioOutRendersMusicAndEffectsOnTheVirtualClock)
 }
 
 // The real device: SDL_mixer's FluidSynth player into SDL's "disk" audio driver. This runs
-// in real time, so it keeps to one short chord.
+// in real time, so it keeps to one short chord. The driver writes no faster than real time but
+// falls behind on a busy machine, so where the end was reported is measured in the samples
+// written by then, and the wall clock only bounds how long the test waits.
 TEST_F(SynthTest, SdlMusicDevicePlaysAndLoopsThroughTheSynthesizer)
 {
     std::filesystem::path out = folder.Root() / "disk.raw";
@@ -94,28 +99,44 @@ TEST_F(SynthTest, SdlMusicDevicePlaysAndLoopsThroughTheSynthesizer)
     std::string saved = oldDriver ? oldDriver : "";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.string().c_str(), 1);
+    auto writtenBytes = [&] {
+        std::error_code ec;
+        auto size = std::filesystem::file_size(out, ec);
+        return ec ? uintmax_t(0) : size;
+    };
+    constexpr uintmax_t kBytesPerSecond = 44100 * 4;
+    size_t firstRound = 0;
     {
         auto device = SdlMusicDevice::Create(soundfont);
         ASSERT_TRUE(device) << SDL_GetError();
-        std::atomic<int> ended{0};
+        std::mutex lock;
+        std::condition_variable endReported;
+        int ended = 0;
+        uintmax_t bytesAtEnd = 0;
         device->SetNotifyHandler([&](int code) {
-            if (code == kNotifySuccessful)
-                ++ended;
+            if (code != kNotifySuccessful)
+                return;
+            uintmax_t bytes = writtenBytes();
+            std::lock_guard<std::mutex> guard(lock);
+            ++ended;
+            bytesAtEnd = bytes;
+            endReported.notify_all();
         });
         ASSERT_EQ(device->SendString("open \"MUSIC\\song.mid\" type sequencer alias midi", nullptr, 0, true), 0u);
-        SystemClock clock;
         auto playOnce = [&](int round) {
             ASSERT_EQ(device->SendString("seek midi to start notify", nullptr, 0, false), 0u);
+            uintmax_t bytesAtStart = writtenBytes();
             ASSERT_EQ(device->SendString("play midi from 0 notify", nullptr, 0, true), 0u);
-            uint32_t start = clock.Milliseconds();
-            while (ended < round && clock.Milliseconds() - start < 5000)
-                clock.SleepMs(10);
-            ASSERT_EQ(ended, round) << "the end of round " << round << " was not reported";
+            std::unique_lock<std::mutex> guard(lock);
+            // Only a hang runs into this: a one-second file ends long before it.
+            ASSERT_TRUE(endReported.wait_for(guard, std::chrono::seconds(60), [&] { return ended >= round; }))
+                << "the end of round " << round << " was not reported";
+            EXPECT_EQ(ended, round);
             // Reported at the file's end, not after the synthesizer's notes have died away.
-            EXPECT_LT(clock.Milliseconds() - start, 1800u);
+            EXPECT_LT(bytesAtEnd - std::min(bytesAtEnd, bytesAtStart), kBytesPerSecond * 18 / 10);
         };
         playOnce(1);
-        size_t firstRound = std::filesystem::file_size(out);
+        firstRound = std::filesystem::file_size(out);
         playOnce(2);  // the loop: the same file again from its start
         auto pcm = ReadAll(out);
         EXPECT_GT(Rms(pcm, firstRound, pcm.size()), 100.0) << "the second round is silent";
@@ -126,8 +147,8 @@ TEST_F(SynthTest, SdlMusicDevicePlaysAndLoopsThroughTheSynthesizer)
     else
         unsetenv("SDL_AUDIODRIVER");
     auto pcm = ReadAll(out);
-    ASSERT_GT(pcm.size(), 44100u * 4);
-    EXPECT_GT(Rms(pcm, 0, pcm.size() / 2), 100.0);
+    ASSERT_GT(pcm.size(), kBytesPerSecond);
+    EXPECT_GT(Rms(pcm, 0, firstRound), 100.0) << "the first round is silent";
 }
 
 TEST(SdlSoundPlayerTest, SelectionBufferRestartsOnItsOwnChannelAndSyncSoundWaits)
