@@ -184,6 +184,22 @@ TEST(SceneCodes, EachCodeActsAndWaitsOrStepsOnOrHandsOver)
              EXPECT_EQ(f.Lower().text, "said by no one");
              EXPECT_EQ(f.Lower().faceSet, 0);
          }},
+        {"narration after a speech goes back to the blank face", Script({"," + speaker1 + " hi", "plain"}), false, {},
+         0,
+         [](SceneFixture& f) {
+             f.Event(Click);
+             EXPECT_EQ(f.Lower().text, "plain");
+             EXPECT_EQ(f.Lower().faceSet, 0);
+             EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), kFaceCells[0][0]);
+         }},
+        {"a choice after a speech asks with the blank face",
+         Script({"'" + speaker1 + " hi", "#SEL 1,Q", "#S a,A"}), false, {}, 0,
+         [](SceneFixture& f) {
+             f.Event(Click);
+             EXPECT_EQ(f.Upper().text, "1");
+             EXPECT_EQ(f.Upper().faceSet, 0);
+             EXPECT_EQ(f.Back(kUpperFaceX, kUpperFaceY), kFaceCells[0][0]);
+         }},
         {"face frames pick the portrait cell", Script({"#UFACE 0,1", "#LFACE 0,1", "'" + speaker1 + " x1", ",y y2"}),
          false, {}, 0,
          [](SceneFixture& f) {

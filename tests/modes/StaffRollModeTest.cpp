@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "TestModeContext.h"
@@ -77,6 +78,37 @@ TEST(StaffRoll, TextLinesAre35PixelsApartFrom250AndStartAgainAfterEachWait)
     std::tie(first, last) = f.WhiteRows();
     EXPECT_GE(first, 250);
     EXPECT_LT(last, 285) << "the line after the wait is the first of its group";
+}
+
+TEST(StaffRoll, ALineIsCentredAcrossTheScreen)
+{
+    RollFixture f("roll-centre");
+    f.Enter("HH\n#WAIT 1\n");
+    int left = 800, right = -1;
+    for (int y = 250; y < 285; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (f.Back(x, y) == 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "the line is drawn";
+    EXPECT_GT(left, 300) << "not drawn from the left edge";
+    EXPECT_NEAR((left + right) / 2.0, 399.5, 4.0);
+}
+
+// Speech, choices and sub-mode starts mean nothing in the roll: it steps past them without
+// drawing, handing over or moving the text position.
+TEST(StaffRoll, CommandsTheRollDoesNotHandleStepOn)
+{
+    RollFixture f("roll-ignored");
+    EXPECT_FALSE(f.Enter("'a speech\n,b speech\n#FIGHT\n#ROLL\n#COMSTART\n#SEL 1,Q\n#S x,L\n#YNSEL 2\n#S y,L\n#S n,L\n"
+                         "HHHH\n#WAIT 9\n"));
+    EXPECT_TRUE(f.c.pushed.empty());
+    EXPECT_EQ(f.c.nextEvent, 0);
+    EXPECT_EQ(g_waitSeconds, 9);
+    auto [first, last] = f.WhiteRows();
+    EXPECT_GE(first, 250);
+    EXPECT_LT(last, 285) << "only the one text line is drawn";
 }
 
 TEST(StaffRoll, AWaitEndsWhenItsSecondsHavePassedOnTheGameClock)
