@@ -1,5 +1,8 @@
 #include "gfx/MessageWindow.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "gfx/Display.h"
 
 void CMessageWindow::Reset()
@@ -28,8 +31,13 @@ void CMessageWindow::Draw()
     // A face number outside the face table would name some other slot: draw no portrait.
     if (!display || faceSet < 0 || faceSet >= kFaceCount)
         return;
-    const int left = kFaceCellWidth * faceFrame;
-    display->BlitKeyedToBack(faceX, faceY, Rect{left, 0, left + 219, 279}, kFaceSlotBase + faceSet);
+    // The frame number comes from a script unchecked; a cell that lies past int's range would
+    // wrap round onto some other cell, and lies past every face bitmap anyway.
+    const int64_t left = int64_t(kFaceCellWidth) * faceFrame;
+    if (left < std::numeric_limits<int32_t>::min() / 2 || left > std::numeric_limits<int32_t>::max() / 2)
+        return;
+    const int cell = static_cast<int>(left);
+    display->BlitKeyedToBack(faceX, faceY, Rect{cell, 0, cell + 219, 279}, kFaceSlotBase + faceSet);
 }
 
 void CMessageWindow::DrawTextAt(const std::string& shown, int left, int top)

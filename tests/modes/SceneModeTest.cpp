@@ -207,6 +207,15 @@ TEST(SceneCodes, EachCodeActsAndWaitsOrStepsOnOrHandsOver)
              EXPECT_EQ(f.Lower().faceFrame, 1);
              EXPECT_EQ(f.Back(kUpperFaceX, kUpperFaceY), kFaceCells[1][1]);
          }},
+        // 220 x 19522579 is 2^32 + 84: computed in int it wraps round to a cell of the picture.
+        {"a face frame far past the picture shows no portrait",
+         Script({"#UFACE 0,19522579", "'" + speaker1 + " hi"}), false, {}, 0,
+         [](SceneFixture& f) {
+             EXPECT_EQ(f.Upper().faceFrame, 19522579);
+             EXPECT_NE(f.Back(kUpperFaceX, kUpperFaceY), kFaceCells[1][0]);
+             EXPECT_NE(f.Back(kUpperFaceX, kUpperFaceY), kFaceCells[1][1]);
+             EXPECT_EQ(f.Back(kUpperX, kUpperY), kUpperBalloon) << "the window itself is drawn";
+         }},
         {"commands the scene does not handle step on",
          Script({"#SPEED 3", "#SAVE 1", "#REPAIR", "#MSTART", "#MCONT", "#MINIT", "#WAIT 3", "ab"}), false, {}, 0,
          [](SceneFixture& f) { EXPECT_EQ(f.Lower().text, "ab"); }},
