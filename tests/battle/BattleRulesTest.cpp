@@ -322,6 +322,27 @@ TEST(ResolveAction, TargetModesAndTheTenHitLimit)
     }
 }
 
+// Hits past the tenth are dropped, but their passes still draw a slot, a roll and a critical
+// roll each, so every later number of the fight stays where the game has it.
+TEST(ResolveAction, DroppedHitsStillDrawTheirNumbers)
+{
+    SkilledUser user(Skill(0, 5, 0, 0, 12));
+    CharacterRecord foe[4] = {Combatant(10), Combatant(10), Combatant(10), Combatant(10)};
+    Sides s;
+    s.allies[0] = &user.c;
+    for (int k = 0; k < 4; ++k)
+        s.foes[k] = &foe[k];
+    GameRandom random, expected;
+    random.Seed(7);
+    expected.Seed(7);
+    for (int i = 0; i < 12 * 3; ++i)
+        expected.Next();
+    HitList hits;
+    ResolveAction(user.c, kCommandSkill1, s.allies, s.foes, 0, 0, -1, hits, random);
+    EXPECT_EQ(hits.count, 10);
+    EXPECT_EQ(random.State(), expected.State());
+}
+
 TEST(ResolveAction, MonsterHitsFlyToTheAllySquares)
 {
     CharacterRecord monster = Combatant(100);

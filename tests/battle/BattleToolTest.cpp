@@ -165,6 +165,7 @@ TEST_F(BattleToolTest, BadCommandLinesAndFolders)
         {Dir() + " --party 0 --enemies 0 --seed", 2},
         {Dir() + " --party 0 --enemies 0 --max-actions -1", 2},
         {Dir() + "/nowhere --party 0 --enemies 0", 1},
+        {Dir() + "/DAT --party - --enemies -", 1},
         {Dir() + " --party 0 --enemies 0 --slot " + Dir() + "/missing.dat", 1},
     };
     for (const Case& c : cases) {

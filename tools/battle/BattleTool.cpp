@@ -132,19 +132,23 @@ int ParseOptions(int argc, char** argv, Options& o)
     return 0;
 }
 
-// False when the folder or a table file in it exists but cannot be read. Missing table files
-// are skipped, as the game skips them.
+// False when the folder is missing, holds no table file at all, or has a table file that
+// cannot be read. A few missing table files are skipped, as the game skips them.
 bool TablesReadable(const char* gameDir)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(gameDir, ec))
         return false;
+    bool any = false;
     for (const char* file : kDataTableFiles) {
         auto path = GameFiles().Resolve(std::string("DAT\\") + file);
-        if (path && !std::ifstream(*path, std::ios::binary))
+        if (!path)
+            continue;
+        if (!std::ifstream(*path, std::ios::binary))
             return false;
+        any = true;
     }
-    return true;
+    return any;
 }
 
 int RunBattleTool(int argc, char** argv)
