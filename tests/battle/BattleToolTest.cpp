@@ -119,10 +119,13 @@ TEST_F(BattleToolTest, SidesThatStartEmptyOrFallenEndAfterTheFirstAction)
 {
     // The end checks follow each action: the first actor still acts, with no living foe to
     // reach, and pays what its command costs (the imp's 41%11 = 8 is its usable drain).
-    EXPECT_EQ(RunBattle(Dir() + " --party 0 --enemies -,-").out,
-              "act 180 A0 0 ATTACK\n"
-              "state A0 hp=100 mp=30 atk=50 def=10 mdef=0 agi=100 init=120 troops=10\n"
-              "end victory exp=0 gold=0\n");
+    for (const char* lineUp : {" --party 0 --enemies -,-", " --party 0, --enemies ,,"}) {
+        EXPECT_EQ(RunBattle(Dir() + lineUp).out,
+                  "act 180 A0 0 ATTACK\n"
+                  "state A0 hp=100 mp=30 atk=50 def=10 mdef=0 agi=100 init=120 troops=10\n"
+                  "end victory exp=0 gold=0\n")
+            << lineUp;
+    }
     EXPECT_EQ(RunBattle(Dir() + " --party - --enemies 2").out,
               "act 50 M0 8 SKILL6\n"
               "state M0 hp=40 mp=18 atk=5 def=0 mdef=0 agi=250 init=230 troops=0\n"

@@ -54,7 +54,7 @@ std::optional<int64_t> ParseNumber(const char* text, int64_t low, int64_t high)
     return int64_t(v);
 }
 
-// "P0,P1,..." with at most four entries, each a number or "-".
+// "P0,P1,..." with at most four entries, each a number, or "-" or nothing for an empty slot.
 bool ParseLineUp(const char* text, std::vector<int64_t>& out)
 {
     out.clear();
@@ -65,7 +65,7 @@ bool ParseLineUp(const char* text, std::vector<int64_t>& out)
     for (;;) {
         size_t comma = list.find(',', start);
         std::string entry = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (entry == "-") {
+        if (entry == "-" || entry.empty()) {
             out.push_back(-1);
         } else {
             auto v = ParseNumber(entry.c_str(), 0, INT32_MAX);
