@@ -26,7 +26,7 @@ double StickValue(Sint16 raw)
 } // namespace
 
 SdlGamepads::SdlGamepads(int width, int height)
-    : m_width(width), m_height(height), m_subsystem(SDL_INIT_GAMECONTROLLER), m_x(width / 2), m_y(height / 2)
+    : m_width(width), m_height(height), m_subsystem(SDL_INIT_GAMECONTROLLER, false), m_x(width / 2), m_y(height / 2)
 {
     // Pads present at start arrive as device-added events like the ones plugged in later.
 }
