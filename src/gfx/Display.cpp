@@ -265,6 +265,46 @@ int CDisplay::BlitKeyedToBack(int x, int y, const Rect& rect, int srcSlot)
     return KeyedBlit(src, *from, m_backBuffer, x, y);
 }
 
+int CDisplay::CopySlot(int x, int y, const Rect& rect, int destSlot, int srcSlot)
+{
+    SDL_Surface* src = Slot(srcSlot);
+    SDL_Surface* dst = Slot(destSlot);
+    const std::optional<SDL_Rect> from = ToSdlRect(rect);
+    if (!src || !dst || src == dst || !from)
+        return kRefused;
+    return OpaqueCopy(src, *from, dst, x, y);
+}
+
+bool CDisplay::HasKeyPixels(int slot, const Rect& rect) const
+{
+    SDL_Surface* surface = Slot(slot);
+    const std::optional<SDL_Rect> area = ToSdlRect(rect);
+    uint32_t key = 0;
+    if (!surface || !area || !InsideSurface(surface, area->x, area->y, area->w, area->h) ||
+        SDL_GetColorKey(surface, &key) != 0)
+        return false;
+    const uint32_t mask = surface->format->Rmask | surface->format->Gmask | surface->format->Bmask;
+    key &= mask;
+    for (int row = 0; row < area->h; ++row) {
+        const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          size_t(area->y + row) * size_t(surface->pitch)) + area->x;
+        int i = 0;
+        for (; i + 4 <= area->w; i += 4) {
+            Pixels4 f;
+            std::memcpy(&f, p + i, sizeof f);
+            const Pixels4 hit = (f & mask) == key;
+            uint64_t any[2];
+            std::memcpy(any, &hit, sizeof any);
+            if (any[0] | any[1])
+                return true;
+        }
+        for (; i < area->w; ++i)
+            if ((p[i] & mask) == key)
+                return true;
+    }
+    return false;
+}
+
 int CDisplay::FillSlot(int slot, uint32_t pixel)
 {
     SDL_Surface* surface = Slot(slot);

@@ -62,6 +62,13 @@ public:
     // nothing is drawn.
     int BlitKeyed(int x, int y, const Rect& rect, int destSlot, int srcSlot);
     int BlitKeyedToBack(int x, int y, const Rect& rect, int srcSlot);
+    // An opaque slot-to-slot copy (key pixels copied too), refused like BlitKeyed; the two slots
+    // must differ.
+    int CopySlot(int x, int y, const Rect& rect, int destSlot, int srcSlot);
+    // Whether any pixel of the rectangle of a slot has the slot's key colour; false for an empty
+    // slot or a rectangle not wholly inside it. Where it is false, a keyed blit of the rectangle
+    // and an opaque copy draw the same.
+    bool HasKeyPixels(int slot, const Rect& rect) const;
     int FillSlot(int slot, uint32_t pixel);
     int ClearBackBuffer();
     void PresentFrame();

@@ -164,7 +164,10 @@ void BattleMode::DrawBattle()
             for (const CanvasOp* op : {before, now}) {
                 if (!op)
                     continue;
-                d.BlitKeyed(op->to.left, op->to.top, op->to, kCanvas, kBackgroundSlot);
+                if (m_opaqueBackground)  // put back with plain copies
+                    d.CopySlot(op->to.left, op->to.top, op->to, kCanvas, kBackgroundSlot);
+                else
+                    d.BlitKeyed(op->to.left, op->to.top, op->to, kCanvas, kBackgroundSlot);
                 touched.push_back(op->to);
             }
         }

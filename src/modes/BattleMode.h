@@ -86,6 +86,7 @@ private:
     std::vector<CanvasOp> m_ops;
     std::vector<CanvasOp> m_lastOps;
     bool m_canvasValid = false;
+    bool m_opaqueBackground = false;
     const void* m_lastCanvas = nullptr;
     const void* m_lastBackground = nullptr;
 

@@ -39,6 +39,10 @@ void BattleMode::EnterBattle()
                              : c.m_castleBattle == 0 ? g_battleBackgrounds[1]
                                                      : g_battleBackgrounds[2];
     c.m_display.LoadBitmap(kBackgroundSlot, std::string("BMP\\") + background);
+    // Only the set-up loads the background, so whether it has transparent pixels is known
+    // for the whole fight.
+    const BitmapHeader& bg = c.m_display.Header(kBackgroundSlot);
+    m_opaqueBackground = !c.m_display.HasKeyPixels(kBackgroundSlot, Rect{0, 0, bg.width, bg.height});
     c.m_audio.PlayMusic("MUSIC\\battle.mid");
 
     battleOver = false;

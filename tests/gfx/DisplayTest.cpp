@@ -134,6 +134,27 @@ TEST_F(DisplayTest, KeyedBlitKeepsTheDestinationUnderEveryKeyPixel)
     EXPECT_EQ(PixelAt(display.Slot(0), 5, 6), kGreen);
 }
 
+TEST_F(DisplayTest, OpaqueSlotCopyAndTheKeyPixelTest)
+{
+    MakeSlot(1, 6, 4, kRed);
+    PutPixel(display.Slot(1), 4, 2, kBlue);
+    MakeSlot(0, 800, 625, kGreen);
+    EXPECT_FALSE(display.HasKeyPixels(1, Rect{0, 0, 4, 4}));
+    EXPECT_FALSE(display.HasKeyPixels(1, Rect{0, 0, 6, 2}));
+    EXPECT_TRUE(display.HasKeyPixels(1, Rect{4, 2, 5, 3}));
+    EXPECT_TRUE(display.HasKeyPixels(1, Rect{0, 0, 6, 4}));
+    EXPECT_FALSE(display.HasKeyPixels(1, Rect{0, 0, 7, 4})) << "outside the slot";
+    EXPECT_FALSE(display.HasKeyPixels(2, Rect{0, 0, 1, 1})) << "empty slot";
+
+    EXPECT_EQ(display.CopySlot(10, 20, Rect{3, 1, 6, 4}, 0, 1), CDisplay::kOk);
+    EXPECT_EQ(PixelAt(display.Slot(0), 11, 21), kBlue) << "key pixels are copied too";
+    EXPECT_EQ(PixelAt(display.Slot(0), 10, 20), kRed);
+    EXPECT_EQ(PixelAt(display.Slot(0), 13, 20), kGreen);
+    EXPECT_EQ(display.CopySlot(798, 0, Rect{0, 0, 6, 4}, 0, 1), CDisplay::kRefused);
+    EXPECT_EQ(display.CopySlot(0, 0, Rect{0, 0, 7, 4}, 0, 1), CDisplay::kRefused);
+    EXPECT_EQ(display.CopySlot(0, 0, Rect{0, 0, 2, 2}, 1, 1), CDisplay::kRefused);
+}
+
 TEST_F(DisplayTest, SlotKeyIsThePixelOfPureBlue)
 {
     MakeSlot(7, 4, 4, kGrey);

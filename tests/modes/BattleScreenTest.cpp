@@ -247,61 +247,62 @@ TEST(BattleScreen, TheActingAllysSquareIsMarkedWithItsPanel)
 // whole redraw from the same starting canvas gives, also where the background is transparent.
 TEST(BattleScreen, FramesDrawnInPartsEqualWholeFrames)
 {
-    ScreenFixture f;
-    for (int k = 0; k < 4; ++k) {
-        f.allies[k] = Combatant("A", 900, 0);
-        f.allies[k].hp = 650 - 90 * k;
-        f.allies[k].maxMp = 100;
-        f.allies[k].mp = 40;
-        f.allies[k].sprite = 3;
-        f.allies[k].troopType = k % 2;
-        f.allies[k].troopCount = 30 + k;
-        f.monsters[k] = Combatant("M", 300, 0);
-        f.monsters[k].sprite = 3;
-    }
-    f.LineUp();
-    f.Open();
-    SDL_Surface* canvas = f.dlg.m_display.Slot(0);
-    SDL_Surface* bg = f.dlg.m_display.Slot(9);
-    for (int y = 0; y < 625; ++y)  // a transparent stripe through the squares and status blocks
-        for (int x = 100; x < 180; ++x)
-            static_cast<uint32_t*>(bg->pixels)[y * bg->pitch / 4 + x] = 0x0000FF;
-    f.B().InvalidateCanvas();
-    f.B().DrawBattle();
+    for (bool stripe : {true, false}) {
+        SCOPED_TRACE(stripe ? "transparent stripe" : "opaque background");
+        ScreenFixture f;
+        for (int k = 0; k < 4; ++k) {
+            f.allies[k] = Combatant("A", 900, 0);
+            f.allies[k].hp = 650 - 90 * k;
+            f.allies[k].maxMp = 100;
+            f.allies[k].mp = 40;
+            f.allies[k].sprite = 3;
+            f.allies[k].troopType = k % 2;
+            f.allies[k].troopCount = 30 + k;
+            f.monsters[k] = Combatant("M", 300, 0);
+            f.monsters[k].sprite = 3;
+        }
+        f.LineUp();
+        if (stripe)  // transparent through the squares and status blocks
+            f.folder.WriteText("BMP/battle_wall.bmp", MakeBmp(800, 625, 24, {}, [](int x, int) {
+                                   return x >= 100 && x < 180 ? 0x0000FFu : kBackground;
+                               }));
+        f.Open();
+        SDL_Surface* canvas = f.dlg.m_display.Slot(0);
 
-    const size_t bytes = size_t(canvas->pitch) * size_t(canvas->h);
-    auto snapshot = [&] {
-        const auto* p = static_cast<const uint8_t*>(canvas->pixels);
-        return std::vector<uint8_t>(p, p + bytes);
-    };
-    HitList& hits = f.B().m_hitList;
-    const std::function<void()> steps[] = {
-        [&] {
-            hits.count = 3;
-            hits.mode = HitList::kHitsTogether;
-            hits.done = 0;
-            for (int i = 0; i < 3; ++i) {
-                hits.value[i] = 40 + 333 * i;
-                hits.pos[i] = {60 + 50 * i, 100 + 120 * i};
-            }
-        },
-        [&] { hits.pos[0] = {90, 130}; hits.pos[2] = {420, 380}; },
-        [&] { f.allies[1].hp = 5; f.allies[2].mp = 0; },
-        [&] { f.monsters[1].hp = 0; f.allies[3].troopCount = 0; },
-        [&] { hits.mode = 0; hits.current = 1; },
-        [&] {},
-        [&] { hits.done = 1; f.allies[0].hp = 1800; },
-    };
-    int step = 0;
-    for (const auto& change : steps) {
-        change();
-        const std::vector<uint8_t> before = snapshot();
-        f.B().DrawBattle();
-        const std::vector<uint8_t> parts = snapshot();
-        std::memcpy(canvas->pixels, before.data(), bytes);
-        f.B().InvalidateCanvas();
-        f.B().DrawBattle();
-        EXPECT_TRUE(snapshot() == parts) << "step " << step;
-        ++step;
+        const size_t bytes = size_t(canvas->pitch) * size_t(canvas->h);
+        auto snapshot = [&] {
+            const auto* p = static_cast<const uint8_t*>(canvas->pixels);
+            return std::vector<uint8_t>(p, p + bytes);
+        };
+        HitList& hits = f.B().m_hitList;
+        const std::function<void()> steps[] = {
+            [&] {
+                hits.count = 3;
+                hits.mode = HitList::kHitsTogether;
+                hits.done = 0;
+                for (int i = 0; i < 3; ++i) {
+                    hits.value[i] = 40 + 333 * i;
+                    hits.pos[i] = {60 + 50 * i, 100 + 120 * i};
+                }
+            },
+            [&] { hits.pos[0] = {90, 130}; hits.pos[2] = {420, 380}; },
+            [&] { f.allies[1].hp = 5; f.allies[2].mp = 0; },
+            [&] { f.monsters[1].hp = 0; f.allies[3].troopCount = 0; },
+            [&] { hits.mode = 0; hits.current = 1; },
+            [&] {},
+            [&] { hits.done = 1; f.allies[0].hp = 1800; },
+        };
+        int step = 0;
+        for (const auto& change : steps) {
+            change();
+            const std::vector<uint8_t> before = snapshot();
+            f.B().DrawBattle();
+            const std::vector<uint8_t> parts = snapshot();
+            std::memcpy(canvas->pixels, before.data(), bytes);
+            f.B().InvalidateCanvas();
+            f.B().DrawBattle();
+            EXPECT_TRUE(snapshot() == parts) << "step " << step;
+            ++step;
+        }
     }
 }
