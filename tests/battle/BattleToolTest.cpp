@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "support/ToolRun.h"
 #include "data/DataTables.h"
 #include "data/GameState.h"
 #include "data/SaveSlots.h"
@@ -11,25 +11,9 @@
 
 namespace {
 
-struct ToolResult {
-    int status;
-    std::string out;
-};
-
 ToolResult RunBattle(const std::string& args)
 {
-    std::string command = std::string(CORVAN_BINARY_DIR) + "/bin/corvan-tool battle " + args + " 2>/dev/null";
-    ToolResult result{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunCorvanTool("battle " + args);
 }
 
 // A hero with 10 pikemen (5 hp, +1 attack, +2 defence, +2 agility each), and three monsters:

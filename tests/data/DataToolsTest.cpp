@@ -1,33 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "support/ToolRun.h"
 #include "TestGameFolder.h"
 #include "data/SaveSlots.h"
 
 namespace {
 
-struct ToolResult {
-    int status;
-    std::string out;
-};
-
 ToolResult RunTool(const std::string& args)
 {
-    std::string command = std::string(CORVAN_BINARY_DIR) + "/bin/corvan-tool " + args + " 2>/dev/null";
-    ToolResult result{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunCorvanTool(args);
 }
 
 class DataToolTest : public ::testing::Test {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ToolRun.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "platform/FileLookup.h"
@@ -18,24 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolResult {
-    int status;
-    std::string out;
-};
-
 ToolResult RunLint(const std::string& args)
 {
-    std::string command = std::string(CORVAN_BINARY_DIR) + "/bin/corvan-tool lint " + args + " 2>&1";
-    ToolResult result{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunCorvanTool("lint " + args, true);
 }
 
 const fs::path kDemo = fs::path(CORVAN_BINARY_DIR) / "demo";
