@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/GameMode.h"
-#include "app/TestGameFolder.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "data/SaveSlots.h"
@@ -15,22 +14,12 @@
 #include "modes/KingdomBoard.h"
 #include "modes/KingdomRules.h"
 #include "modes/ModeContext.h"
+#include "TestModeContext.h"
 #include "platform/FileLookup.h"
-#include "platform/GameClock.h"
 #include "platform/MessageBox.h"
-#include "platform/headless/HeadlessMusicDevice.h"
-#include "platform/headless/HeadlessSoundPlayer.h"
-#include "platform/headless/HeadlessWindow.h"
 #include "support/BitmapFile.h"
 
 namespace {
-
-struct Devices {
-    VirtualClock clock;
-    HeadlessMusicDevice music{clock};
-    HeadlessSoundPlayer sounds{clock};
-    HeadlessWindow window{clock};
-};
 
 // Scripts with every label the command turn jumps to in these tests.
 constexpr const char* kPromScript =
@@ -45,12 +34,10 @@ constexpr const char* kMazeScript =
     "#LABEL ACT_NG_Aria\n#END\n#LABEL ACT_NG_Bren\n#END\n";
 constexpr const char* kMainScript = "#%% main\n#COMSTART\nafter\n#LABEL END\nthe end\n#END\n";
 
-class Kingdom : private Devices, public ModeContext {
+class Kingdom : public TestModeContext {
 public:
-    explicit Kingdom(const std::string& tag) : ModeContext(music, sounds, clock), folder(tag)
+    explicit Kingdom(const std::string& tag) : TestModeContext(tag)
     {
-        SetGameFolder(folder.Root());
-        m_display.Create(&window, 800, 625, CDisplay::kDefaultSlotCount, false);
         m_promScript.LoadFromMemory(kPromScript, "prom");
         m_mazeScript.LoadFromMemory(kMazeScript, "maze");
         m_mainScript.LoadFromMemory(kMainScript, "main");
@@ -69,23 +56,9 @@ public:
     }
     ~Kingdom() override
     {
-        m_display.Release();
         g_dungeonFloors.clear();
         g_monsters.clear();
-        SetGameFolder(".");
     }
-
-    void PushMode(int mode) override { pushed.push_back(mode); }
-    void SetNextEvent(int event) override { nextEvent = event; }
-    void Present() override
-    {
-        m_display.PresentFrame();
-        ++presents;
-    }
-    GameWindow& Window() override { return window; }
-    GameClock& Clock() override { return clock; }
-    void StartWorker() override {}
-    void CloseGame() override {}
 
     bool Send(int event)
     {
@@ -110,13 +83,8 @@ public:
         return pushed == std::vector<int>{Scene} && nextEvent == Enter && m_script == &script;
     }
     CharacterRecord& Ruler(int r) { return m_gameState.characters[r]; }
-    const HeadlessWindow& Screen() const { return window; }
 
-    TestGameFolder folder;
     CommandTurnMode mode{*this};
-    std::vector<int> pushed;
-    int nextEvent = 0;
-    int presents = 0;
 };
 
 // Into the dungeon on floor `floor` with ruler 0 and `points` action points.
@@ -406,7 +374,7 @@ TEST(CommandTurnSave, WritesTheChosenSlotAndSaysWhenItCannot)
     EXPECT_EQ(loaded.scriptLine, 1);
 
     // A folder where the save file should be makes the save fail.
-    std::filesystem::create_directories(k.folder.Root() / "SAVE" / "CVSAVE2.DAT" / "x");
+    std::filesystem::create_directories(k.Folder().Root() / "SAVE" / "CVSAVE2.DAT" / "x");
     std::vector<std::string> boxes;
     MessageBoxSink old = SetMessageBoxSink([&](const std::string& caption, const std::string& text) {
         boxes.push_back(caption + "|" + text);
@@ -707,7 +675,7 @@ TEST(KingdomBoard, ComposesTheCastleOrTheDungeonBoard)
 {
     Kingdom k("board");
     auto solid = [&](const char* name, int w, int h, uint32_t rgb, int slot) {
-        k.folder.WriteText(std::string("BMP/") + name, SolidBmp(w, h, rgb));
+        k.Folder().WriteText(std::string("BMP/") + name, SolidBmp(w, h, rgb));
         GameFiles().Invalidate();
         k.m_display.LoadBitmap(slot, std::string("BMP\\") + name);
     };
@@ -719,14 +687,14 @@ TEST(KingdomBoard, ComposesTheCastleOrTheDungeonBoard)
     solid("floor.bmp", 200, 175, 0x505050, 18);
     solid("status_siro.bmp", 200, 280, 0x606060, 19);
     // Name plates: one 80-pixel band per ruler, each its own colour.
-    k.folder.WriteText("BMP/name_all.bmp", MakeBmp(180, 240, 24, {}, [](int, int y) {
+    k.Folder().WriteText("BMP/name_all.bmp", MakeBmp(180, 240, 24, {}, [](int, int y) {
                            return y < 80 ? 0x700000u : y < 160 ? 0x007000u : 0x000070u;
                        }));
     GameFiles().Invalidate();
     k.m_display.LoadBitmap(23, "BMP\\name_all.bmp");
     // Digit sheets whose glyph d is coloured d + 1, so a pixel tells which digit is drawn.
     auto digits = [&](const char* name, int w, int h, int slot) {
-        k.folder.WriteText(std::string("BMP/") + name,
+        k.Folder().WriteText(std::string("BMP/") + name,
                            MakeBmp(10 * w, h, 24, {}, [w](int x, int) { return uint32_t(x / w + 1); }));
         GameFiles().Invalidate();
         k.m_display.LoadBitmap(slot, std::string("BMP\\") + name);

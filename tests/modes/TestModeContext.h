@@ -55,6 +55,7 @@ public:
     const TestGameFolder& Folder() const { return m_folder; }
     VirtualClock& VClock() { return clock; }
     HeadlessSoundPlayer& Sounds() { return sounds; }
+    const HeadlessWindow& Screen() const { return window; }
 
     // Writes a picture into the game folder as "BMP/<name>".
     void WritePicture(const std::string& name, const std::string& bmp) const { m_folder.WriteText("BMP/" + name, bmp); }
