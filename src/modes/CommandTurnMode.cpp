@@ -50,11 +50,10 @@ bool CommandTurnMode::OnEnter()
 bool CommandTurnMode::OnClick()
 {
     ModeContext& c = m_ctx;
-    CListPanel* panel = c.m_activePanel;
-    if (!panel || panel->highlighted == 0)
+    const int item = TakeClickedItem();
+    if (item == 0)
         return Finish(false);
-    const int item = panel->highlighted;
-    c.m_audio.PlaySelectSound();
+    CListPanel* panel = c.m_activePanel;
     if (m_popupOpen && panel == &c.m_numberPanel)
         return ClickNumberWindow(item);
     if (panel == &ShownMenu())

@@ -14,5 +14,9 @@ public:
     virtual bool Handle(int x, int y, int event) = 0;
 
 protected:
+    // The item highlighted in the active panel when a click came, after the select sound;
+    // 0, without a sound, when no panel is active or nothing in it is highlighted.
+    int TakeClickedItem();
+
     ModeContext& m_ctx;
 };

@@ -151,10 +151,9 @@ bool ShopMode::Handle(int /*x*/, int /*y*/, int event)
         return false;
     }
 
-    if (!c.m_activePanel || c.m_activePanel->highlighted == 0)
+    const int item = TakeClickedItem();
+    if (item == 0)
         return false;
-    const int item = c.m_activePanel->highlighted;
-    c.m_audio.PlaySelectSound();
     if (c.m_activePanel == &c.m_shopPanel)
         ClickShopPanel(item);
     else if (c.m_activePanel == &c.m_shopKindPanel)

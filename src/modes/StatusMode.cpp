@@ -227,10 +227,11 @@ bool StatusMode::Handle(int /*x*/, int /*y*/, int event)
         return false;
     }
 
-    if (event != Click || !c.m_activePanel || c.m_activePanel->highlighted == 0)
+    if (event != Click)
         return false;
-    const int item = c.m_activePanel->highlighted;
-    c.m_audio.PlaySelectSound();
+    const int item = TakeClickedItem();
+    if (item == 0)
+        return false;
 
     CListPanel* active = c.m_activePanel;
     if (active == &c.m_characterPanel)
