@@ -1,6 +1,7 @@
 #include "battle/BattleSimulator.h"
 
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 
 #include "data/GameState.h"
@@ -8,13 +9,16 @@
 
 namespace {
 
-template <class... Args>
-void Line(std::string* trace, const char* format, Args... args)
+// A C variadic with the printf attribute, so every trace format is checked against its arguments.
+[[gnu::format(printf, 2, 3)]] void Line(std::string* trace, const char* format, ...)
 {
     if (!trace)
         return;
     char buffer[256];
-    int n = std::snprintf(buffer, sizeof buffer, format, args...);
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
     if (n > 0)
         trace->append(buffer, size_t(n) < sizeof buffer ? size_t(n) : sizeof buffer - 1);
 }
