@@ -16,15 +16,7 @@ namespace {
 
 SkillRecord MakeSkill(int32_t effect, int32_t target, int32_t modifier, int32_t delay, int32_t power, int32_t mpCost)
 {
-    SkillRecord s;
-    s.effect = effect;
-    s.target = target;
-    s.modifier = modifier;
-    s.delay = delay;
-    s.power = power;
-    s.mpCost = mpCost;
-    s.useLimit = -1;
-    return s;
+    return SkillRecord{"", effect, target, modifier, delay, power, mpCost, 0, -1};
 }
 
 // Fire on every foe, a heal, a guard on oneself, a volley of random hits, an agility drain,

@@ -155,35 +155,15 @@ std::string SaveSlotPath(int32_t slot)
     return *name ? std::string("SAVE\\") + name : std::string();
 }
 
-namespace {
-
-SkillRecord MakeSkill(const char* name, int32_t effect, int32_t target, int32_t modifier, int32_t delay,
-                      int32_t power, int32_t mpCost, int32_t hpCost, int32_t useLimit)
-{
-    SkillRecord s;
-    s.name = name;
-    s.effect = effect;
-    s.target = target;
-    s.modifier = modifier;
-    s.delay = delay;
-    s.power = power;
-    s.mpCost = mpCost;
-    s.hpCost = hpCost;
-    s.useLimit = useLimit;
-    return s;
-}
-
-} // namespace
-
 const SkillRecord& BuiltInSkill(BuiltInSkillRow row)
 {
     // Built on first use, so users in other files' static initialisers find them ready.
     static const std::array<SkillRecord, 9> rows = {
-        MakeSkill("ATTACK", 0, 0, 0, 0, 0, 0, 0, -1),  MakeSkill("DEFENCE", 3, 2, 1, 0, 50, 0, 0, -1),
-        MakeSkill("RUN", 0, 0, 0, 0, 0, 0, 0, -1),     MakeSkill("LOSE", 0, 0, 0, 0, 0, 0, 0, -1),
-        MakeSkill("ITEM_1", 1, 1, 0, 0, 100, 0, 0, 1), MakeSkill("ITEM_2", 1, 1, 0, 0, 400, 0, 0, 1),
-        MakeSkill("ITEM_3", 0, 3, 1, 0, 10, 0, 0, 1),  MakeSkill("ITEM_4", 0, 3, 1, 0, 40, 0, 0, 1),
-        MakeSkill("ITEM_5", 2, 1, 0, 0, 200, 0, 0, 1),
+        SkillRecord{"ATTACK", 0, 0, 0, 0, 0, 0, 0, -1},  SkillRecord{"DEFENCE", 3, 2, 1, 0, 50, 0, 0, -1},
+        SkillRecord{"RUN", 0, 0, 0, 0, 0, 0, 0, -1},     SkillRecord{"LOSE", 0, 0, 0, 0, 0, 0, 0, -1},
+        SkillRecord{"ITEM_1", 1, 1, 0, 0, 100, 0, 0, 1}, SkillRecord{"ITEM_2", 1, 1, 0, 0, 400, 0, 0, 1},
+        SkillRecord{"ITEM_3", 0, 3, 1, 0, 10, 0, 0, 1},  SkillRecord{"ITEM_4", 0, 3, 1, 0, 40, 0, 0, 1},
+        SkillRecord{"ITEM_5", 2, 1, 0, 0, 200, 0, 0, 1},
     };
     size_t index = size_t(row);
     return index < rows.size() ? rows[index] : rows[0];

@@ -34,17 +34,7 @@ inline void SetStats(CharacterRecord& c, int32_t attack, int32_t defence, int32_
 inline SkillRecord Skill(int32_t effect, int32_t target, int32_t modifier, int32_t delay, int32_t power,
                          int32_t mpCost = 0, int32_t hpCost = 0, int32_t useLimit = -1)
 {
-    SkillRecord s;
-    s.name = "S";
-    s.effect = effect;
-    s.target = target;
-    s.modifier = modifier;
-    s.delay = delay;
-    s.power = power;
-    s.mpCost = mpCost;
-    s.hpCost = hpCost;
-    s.useLimit = useLimit;
-    return s;
+    return SkillRecord{"S", effect, target, modifier, delay, power, mpCost, hpCost, useLimit};
 }
 
 // The first seed whose generator satisfies `wanted`, so a case can pin the rolls it needs.

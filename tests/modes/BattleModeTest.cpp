@@ -8,13 +8,7 @@ using Scenes = std::vector<std::string>;
 
 SkillRecord Skill(int effect, int target, int modifier, int power)
 {
-    SkillRecord s;
-    s.name = "skill";
-    s.effect = effect;
-    s.target = target;
-    s.modifier = modifier;
-    s.power = power;
-    return s;
+    return SkillRecord{"skill", effect, target, modifier, 0, power, 0, 0, 0};
 }
 
 } // namespace
