@@ -11,32 +11,13 @@
 
 #include "gfx/Display.h"
 #include "gfx/TextDrawing.h"
-#include "platform/GameWindow.h"
+#include "support/CopyingWindow.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 625;
+constexpr int kWidth = CopyingWindow::kWidth;
+constexpr int kHeight = CopyingWindow::kHeight;
 constexpr size_t kFrameBytes = size_t(kWidth) * kHeight * 4;
-
-// Keeps a copy of every presented frame, as the real windows do before they return.
-class CopyingWindow : public GameWindow {
-public:
-    CopyingWindow() : m_frame(kFrameBytes) {}
-    void PresentFrame(const uint32_t* pixels, int width, int height, int pitchBytes) override
-    {
-        const auto* from = reinterpret_cast<const uint8_t*>(pixels);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(m_frame.data() + size_t(y) * width * 4, from + size_t(y) * pitchBytes, size_t(width) * 4);
-        benchmark::DoNotOptimize(m_frame.data());
-    }
-    void SetTimer(int, uint32_t) override {}
-    void KillTimer(int) override {}
-    void EndDialog(int) override {}
-
-private:
-    std::vector<uint8_t> m_frame;
-};
 
 struct Scene {
     Scene()

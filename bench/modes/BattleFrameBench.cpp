@@ -6,60 +6,14 @@
 
 #include <SDL_surface.h>
 
-#include <cstring>
-#include <vector>
-
 #include "app/GameMode.h"
 #include "modes/BattleMode.h"
-#include "modes/ModeContext.h"
-#include "platform/GameClock.h"
-#include "platform/GameWindow.h"
-#include "platform/headless/HeadlessMusicDevice.h"
-#include "platform/headless/HeadlessSoundPlayer.h"
+#include "support/BenchModeContext.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 625;
-
-// Keeps a copy of every presented frame, as the real windows do.
-class CopyingWindow : public GameWindow {
-public:
-    CopyingWindow() : m_frame(size_t(kWidth) * kHeight * 4) {}
-    void PresentFrame(const uint32_t* pixels, int width, int height, int pitchBytes) override
-    {
-        const auto* from = reinterpret_cast<const uint8_t*>(pixels);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(m_frame.data() + size_t(y) * width * 4, from + size_t(y) * pitchBytes, size_t(width) * 4);
-        benchmark::DoNotOptimize(m_frame.data());
-    }
-    void SetTimer(int, uint32_t) override {}
-    void KillTimer(int) override {}
-    void EndDialog(int) override {}
-
-private:
-    std::vector<uint8_t> m_frame;
-};
-
-struct Devices {
-    VirtualClock clock;
-    HeadlessMusicDevice music{clock};
-    HeadlessSoundPlayer sounds{clock};
-    CopyingWindow window;
-};
-
-class BenchContext : private Devices, public ModeContext {
-public:
-    BenchContext() : ModeContext(music, sounds, clock) {}
-    void PushMode(int) override {}
-    void SetNextEvent(int) override {}
-    void Present() override { m_display.PresentFrame(); }
-    GameWindow& Window() override { return window; }
-    GameClock& Clock() override { return clock; }
-    void StartWorker() override {}
-    void CloseGame() override {}
-    CopyingWindow& Win() { return window; }
-};
+constexpr int kWidth = CopyingWindow::kWidth;
+constexpr int kHeight = CopyingWindow::kHeight;
 
 // A picture: `fill` inside a key-coloured margin of `margin` pixels, as sprites and panels are.
 void Picture(CDisplay& d, int slot, int w, int h, int margin, uint32_t fill)
@@ -133,7 +87,7 @@ struct BattleScreen {
         }
     }
 
-    BenchContext ctx;
+    BenchModeContext ctx;
     BattleMode battle{ctx};
     CharacterRecord allies[4];
     CharacterRecord monsters[4];

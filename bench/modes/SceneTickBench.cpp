@@ -8,31 +8,20 @@
 #include "app/GameMode.h"
 #include "data/ConstantTables.h"
 #include "gfx/WindowFrame.h"
-#include "modes/ModeContext.h"
 #include "modes/SceneMode.h"
 #include "platform/FileLookup.h"
-#include "platform/GameClock.h"
-#include "platform/headless/HeadlessMusicDevice.h"
-#include "platform/headless/HeadlessSoundPlayer.h"
-#include "platform/headless/HeadlessWindow.h"
+#include "support/BenchModeContext.h"
 
 namespace {
 
-struct Devices {
-    VirtualClock clock;
-    HeadlessMusicDevice music{clock};
-    HeadlessSoundPlayer sounds{clock};
-    HeadlessWindow window{clock};
-};
-
-// The demo game's pictures, panels placed as the boot places them, presenting into a headless
-// window that copies each frame.
-class BenchContext : private Devices, public ModeContext {
+// The demo game's pictures, panels placed as the boot places them, presenting into a window
+// that copies each frame.
+class BenchContext : public BenchModeContext {
 public:
-    BenchContext() : ModeContext(music, sounds, clock)
+    BenchContext()
     {
         SetGameFolder(CORVAN_DEMO_DIR);
-        m_display.Create(&window, 800, 625, CDisplay::kDefaultSlotCount, false);
+        m_display.Create(&Win(), 800, 625, CDisplay::kDefaultSlotCount, false);
         const int places[2][4] = {{20, 380, 540, 310}, {260, 60, 20, 40}};
         for (int i = 0; i < 2; ++i) {
             CMessageWindow& w = m_messageWindows[i];
@@ -49,14 +38,6 @@ public:
             m_display.LoadBitmap(34 + i, std::string("BMP\\") + g_faceBitmaps[size_t(i)]);
         m_choicePanel.display = &m_display;
     }
-
-    void PushMode(int) override {}
-    void SetNextEvent(int) override {}
-    void Present() override { m_display.PresentFrame(); }
-    GameWindow& Window() override { return window; }
-    GameClock& Clock() override { return clock; }
-    void StartWorker() override {}
-    void CloseGame() override {}
 };
 
 void BM_SceneTickWithBalloonsAndChoice(benchmark::State& state)
