@@ -7,31 +7,21 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "TestGameFolder.h"
 #include "data/SaveSlots.h"
+#include "support/RunProgram.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
+using RunResult = ProgramResult;
 
 // Runs the real game binary headless on an input file and collects its exit status and stderr.
 RunResult RunCorvanOn(const std::string& gameDir, const std::filesystem::path& input, const std::string& extra)
 {
-    std::string cmd = std::string(CORVAN_BINARY_DIR) + "/bin/corvan --headless --data " + gameDir + " --input " +
-                      input.string() + " --shots " + (input.parent_path() / "shots").string() + " " + extra + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    int raw = pclose(pipe);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+    return RunCorvanHeadless("--data " + gameDir + " --input " + input.string() + " --shots " +
+                             (input.parent_path() / "shots").string() + " " + extra);
 }
 
 RunResult RunCorvan(const TestGameFolder& game, const std::string& input, const std::string& extra = "")
@@ -61,7 +51,7 @@ TEST(HeadlessRun, ShowsTheLogoThenTheTitleAtTheTimerAndWritesShots)
                             "tick\n"
                             "key ctrl-up\n"
                             "expect-mode Title\n");
-    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(std::filesystem::exists(game.Root() / "shots" / "logo.png"));
 }
 
@@ -83,8 +73,8 @@ TEST(HeadlessRun, ExitStatusNamesTheProblem)
     };
     for (const Case& c : cases) {
         RunResult r = RunCorvan(game, c.input);
-        EXPECT_EQ(r.status, c.status) << c.input << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.input << r.output;
+        EXPECT_EQ(r.status, c.status) << c.input << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.input << r.out;
     }
 }
 
@@ -93,11 +83,11 @@ TEST(HeadlessRun, CommandLineMistakesExitWithStatusTwo)
     TestGameFolder game("runargs");
     RunResult r = RunCorvan(game, "", "--no-such-option");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("--no-such-option"), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("--no-such-option"), std::string::npos) << r.out;
 
     r = RunCorvan(game, "", "--data " + (game.Root() / "nowhere").string());
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("is not a folder"), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("is not a folder"), std::string::npos) << r.out;
 }
 
 TEST(HeadlessRun, TheLoadListRefusesAnEmptySlotAndLoadsASavedOne)
@@ -117,12 +107,12 @@ TEST(HeadlessRun, TheLoadListRefusesAnEmptySlotAndLoadsASavedOne)
                   "expect-mode Scene\n");
     RunResult r = RunCorvanOn(std::string(CORVAN_BINARY_DIR) + "/demo", run.Root() / "input.txt",
                               "--save-dir " + saves.string() + " --verbose");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("saves go to " + saves.string()), std::string::npos) << r.output;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("saves go to " + saves.string()), std::string::npos) << r.out;
     const std::string box = "[確認] ";
-    size_t first = r.output.find(box);
-    ASSERT_NE(first, std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find(box, first + 1), std::string::npos) << "one box, for the empty slot only\n" << r.output;
+    size_t first = r.out.find(box);
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(box, first + 1), std::string::npos) << "one box, for the empty slot only\n" << r.out;
 }
 
 TEST(HeadlessRun, F12WritesTheFrameUnscaledIntoThePicturesFolder)
@@ -133,16 +123,16 @@ TEST(HeadlessRun, F12WritesTheFrameUnscaledIntoThePicturesFolder)
     setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
     RunResult r = RunCorvan(game, "key f12\nkey f12\n");
     unsetenv("XDG_PICTURES_DIR");
-    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.status, 0) << r.out;
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(pictures))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end(), [](auto& a, auto& b) { return a.size() < b.size(); });
-    ASSERT_EQ(names.size(), 2u) << r.output;
+    ASSERT_EQ(names.size(), 2u) << r.out;
     EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(corvan-\d{8}-\d{6}\.png)"))) << names[0];
     EXPECT_EQ(names[1], names[0].substr(0, names[0].size() - 4) + "-2.png") << "a second shot in one second";
-    EXPECT_NE(r.output.find((pictures / names[0]).string()), std::string::npos) << "says where\n" << r.output;
+    EXPECT_NE(r.out.find((pictures / names[0]).string()), std::string::npos) << "says where\n" << r.out;
 
     SDL_Surface* png = IMG_Load((pictures / names[0]).c_str());
     ASSERT_TRUE(png) << IMG_GetError();

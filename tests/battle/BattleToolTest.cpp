@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "support/ToolRun.h"
+#include "support/RunProgram.h"
 #include "data/DataTables.h"
 #include "data/GameState.h"
 #include "data/SaveSlots.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-ToolResult RunBattle(const std::string& args)
+ProgramResult RunBattle(const std::string& args)
 {
     return RunCorvanTool("battle " + args);
 }
@@ -45,7 +45,7 @@ TEST_F(BattleToolTest, HeroWithTroopsBeatsTheRat)
     // slots 2, 2, 2, 0; 5705%10 = 5: 5 - (10 + 20) + 30 = 5, one pikeman of 5 hp absorbs it.
     // Hero (gauge 70) needs 110; 23281%11 = 5: ATTACK; slots 3,1,3,3,2,3,0; 32391%10 = 1:
     // 1 - 10 + (50 + 9) = 50. Initiative after: 100 + 9*20/10 = 118.
-    ToolResult r = RunBattle(Dir() + " --party 0 --enemies 0");
+    ProgramResult r = RunBattle(Dir() + " --party 0 --enemies 0");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "act 180 A0 0 ATTACK\n"
                      "hit A0 M0 59 hp=1 troops=0\n"
@@ -69,7 +69,7 @@ TEST_F(BattleToolTest, DungeonDefeatAgainstOneOgreRowInTwoSlots)
     // Slots 3 empty, 2; 26500%10 = 0: 0 - 0 + 50. Both slots show the one ogre record.
     // M1 is ready on the next pass; 15724%11 = 5 is a disabled slot: ATTACK; slots 2,2,2,0;
     // 5705%10 = 5: 5 - 10 + 200 = 195, and the hero fought in the dungeon, so its troops stay.
-    ToolResult r = RunBattle(Dir() + " --dungeon --party 0 --enemies -,1,1 --seed 1");
+    ProgramResult r = RunBattle(Dir() + " --dungeon --party 0 --enemies -,1,1 --seed 1");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "act 200 A0 0 ATTACK\n"
                      "hit A0 M2 50 hp=450 troops=0\n"
@@ -90,7 +90,7 @@ TEST_F(BattleToolTest, SkillWithoutVictimAndActionLimit)
     // The imp (initiative 250) is ready after 50 passes; 41%11 = 8: skill slot 5, usable:
     // command 8. It drains 5 mp from the hero (slots 3, 2, 0), pays 2 mp, and its delay of 20
     // leaves initiative 230.
-    ToolResult r = RunBattle(Dir() + " --party 0,-,- --enemies 2 --max-actions 1");
+    ProgramResult r = RunBattle(Dir() + " --party 0,-,- --enemies 2 --max-actions 1");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "act 50 M0 8 SKILL6\n"
                      "hit M0 A0 5 -\n"
@@ -124,7 +124,7 @@ TEST_F(BattleToolTest, SidesThatStartEmptyOrFallenEndAfterTheFirstAction)
     state.characters[0].hp = 0;
     std::filesystem::path slot = folder.Root() / "slot.dat";
     ASSERT_TRUE(WriteSaveFile(slot, state));
-    ToolResult r = RunBattle(Dir() + " --party 0 --enemies 0 --slot " + slot.string());
+    ProgramResult r = RunBattle(Dir() + " --party 0 --enemies 0 --slot " + slot.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "act 250 M0 0 ATTACK\n"
                      "state A0 hp=0 mp=30 atk=50 def=10 mdef=0 agi=100 init=120 troops=10\n"
@@ -156,7 +156,7 @@ TEST_F(BattleToolTest, BadCommandLinesAndFolders)
         {Dir() + " --party 0 --enemies 0 --slot " + Dir() + "/missing.dat", 1},
     };
     for (const Case& c : cases) {
-        ToolResult r = RunBattle(c.args);
+        ProgramResult r = RunBattle(c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
     }

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "support/ToolRun.h"
+#include "support/RunProgram.h"
 #include "TestGameFolder.h"
 #include "data/SaveSlots.h"
 
 namespace {
 
-ToolResult RunTool(const std::string& args)
+ProgramResult RunTool(const std::string& args)
 {
     return RunCorvanTool(args);
 }
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(DataToolTest, DatDumpListsEveryTableInLoadOrder)
 {
-    ToolResult r = RunTool("dat dump " + folder.Root().string());
+    ProgramResult r = RunTool("dat dump " + folder.Root().string());
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "[charskill.dat] 1\n"
                      "0 \"Fire \\\"hot\\\"\" 0 3 1 0 40 5 0 -1\n"
@@ -56,7 +56,7 @@ TEST_F(DataToolTest, SaveNewWritesANewGameThatSaveDumpPrints)
     ASSERT_EQ(RunTool("save new " + folder.Root().string() + " " + out.string()).status, 0);
     ASSERT_EQ(std::filesystem::file_size(out), kSaveImageSize);
 
-    ToolResult dump = RunTool("save dump " + out.string());
+    ProgramResult dump = RunTool("save dump " + out.string());
     ASSERT_EQ(dump.status, 0);
     for (const char* line : {"\nchar 0 hp 100\n", "\nchar 0 level 3\n",
                              "\nchar 0 curActionPoints 120\n", "\nchar 0 skills -1 0 1 2 3 4 5\n",
@@ -67,7 +67,7 @@ TEST_F(DataToolTest, SaveNewWritesANewGameThatSaveDumpPrints)
     EXPECT_EQ(dump.out.rfind("char 0 name \"Arn\"\n", 0), 0u);
 
     folder.Write("short.dat", std::string(100, '\0'));
-    ToolResult refused = RunTool("save dump " + (folder.Root() / "short.dat").string());
+    ProgramResult refused = RunTool("save dump " + (folder.Root() / "short.dat").string());
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(RunTool("save dump").status, 2);

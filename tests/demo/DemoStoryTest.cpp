@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -61,16 +62,9 @@ public:
     // Plays a replay; the exit status and what the game said on stderr.
     std::pair<int, std::string> Play(const std::string& replay) const
     {
-        const std::string cmd = std::string(CORVAN_BINARY_DIR) + "/bin/corvan --headless --data " +
-                                Game().string() + " --input " + (kReplays / replay).string() + " --shots " +
-                                Shots().string() + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        std::string output;
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int raw = pclose(pipe);
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+        const ProgramResult r = RunCorvanHeadless("--data " + Game().string() + " --input " +
+                                                  (kReplays / replay).string() + " --shots " + Shots().string());
+        return {r.status, r.out};
     }
 
 private:
@@ -106,13 +100,7 @@ int ChangedIn(const Surface& a, const Surface& b, int left, int top, int right, 
 // What `corvan-tool save dump` prints for a save file.
 std::string SaveDump(const fs::path& file)
 {
-    FILE* pipe = popen((std::string(CORVAN_BINARY_DIR) + "/bin/corvan-tool save dump " + file.string()).c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
+    return RunCorvanTool("save dump " + file.string()).out;
 }
 
 // Places on the 800 x 625 screen that the story's windows leave alone or always cover.

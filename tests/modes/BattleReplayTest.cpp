@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -176,16 +176,9 @@ std::pair<int, std::string> ReplayWithTheBinary(const std::vector<std::string>& 
             out << line << "\n";
         out << "expect-mode " << GameModeName(mode) << "\n";
     }
-    const std::string cmd = std::string(CORVAN_BINARY_DIR) + "/bin/corvan --headless --data " + kDemo.string() +
-                            " --input " + file.string() + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int raw = pclose(pipe);
+    const ProgramResult r = RunCorvanHeadless("--data " + kDemo.string() + " --input " + file.string());
     std::filesystem::remove(file);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+    return {r.status, r.out};
 }
 
 struct Line {

@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -35,16 +36,10 @@ public:
     // Plays the replay on the built demo: the exit status and what the game said.
     std::pair<int, std::string> Play() const
     {
-        const std::string cmd = std::string(CORVAN_BINARY_DIR) + "/bin/corvan --headless --data " +
-                                CORVAN_BINARY_DIR + "/demo --input " + CORVAN_SOURCE_DIR + "/tests/modes/replays/" +
-                                m_name + ".txt --shots " + m_shots.string() + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        std::string output;
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int raw = pclose(pipe);
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+        const ProgramResult r = RunCorvanHeadless(std::string("--data ") + CORVAN_BINARY_DIR + "/demo --input " +
+                                                  CORVAN_SOURCE_DIR + "/tests/modes/replays/" + m_name + ".txt --shots " +
+                                                  m_shots.string());
+        return {r.status, r.out};
     }
 
     Surface Shot(const std::string& name) const

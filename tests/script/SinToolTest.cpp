@@ -1,7 +1,6 @@
 // End-to-end: `corvan-tool sin trace|decode|encode` through the built binary.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,32 +10,16 @@
 #include <string>
 
 #include "ScriptTestHelpers.h"
+#include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
 using scripttest::Complement;
 
 namespace {
 
-const std::string kTool = CORVAN_BINARY_DIR "/bin/corvan-tool";
-
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-ToolRun RunTool(const std::string& args)
+ProgramResult RunTool(const std::string& args)
 {
-    const std::string cmd = kTool + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return {-1, ""};
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    const int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    return RunCorvanTool(args);
 }
 
 class SinTool : public ::testing::Test {
@@ -73,7 +56,7 @@ protected:
 TEST_F(SinTool, IssueExample)
 {
     const std::string f = Write("ex.sin", Complement("%%% c\n#JMP GO\n#LABEL GO\nhello\n"));
-    const ToolRun r = RunTool("sin trace " + f);
+    const ProgramResult r = RunTool("sin trace " + f);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "9 1 @4 \"hello\"\n8 0 @5\n");
     // The same lines in the plain form.
@@ -98,7 +81,7 @@ TEST_F(SinTool, ChoicesSetsAndVars)
                                 "#FINIT 3,4\n"
                                 "'Arn \"Hi\" \\o/ \x82\xa0 @10@\n"
                                 "#END\n");
-    const ToolRun r = RunTool("sin trace " + f + " --label START --choose 1 --choose 7 --set 10=2 --set 1023=-1 --vars");
+    const ProgramResult r = RunTool("sin trace " + f + " --label START --choose 1 --choose 7 --set 10=2 --set 1023=-1 --vars");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "6 3 @5 \"2\" \"Yes\" \"No\"\n"
@@ -125,7 +108,7 @@ TEST_F(SinTool, MaxSteps)
 TEST_F(SinTool, EndlessInlineLoopEnds)
 {
     const std::string f = Write("loop.sin", "#%%\n#LABEL A\nx\n#JMP A\n");
-    const ToolRun r = RunTool("sin trace " + f);
+    const ProgramResult r = RunTool("sin trace " + f);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "8 0 @3\n");
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ToolRun.h"
+#include "support/RunProgram.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "platform/FileLookup.h"
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ToolResult RunLint(const std::string& args)
+ProgramResult RunLint(const std::string& args)
 {
     return RunCorvanTool("lint " + args, true);
 }
@@ -109,7 +109,7 @@ int CountLines(const std::string& out, const std::vector<std::string>& parts)
 
 TEST(Lint, TheDemoIsClean)
 {
-    ToolResult r = RunLint(kDemo.string());
+    ProgramResult r = RunLint(kDemo.string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "");
 }
@@ -118,7 +118,7 @@ TEST(Lint, BadCommandLinesExitTwo)
 {
     for (const std::string& args : {std::string(""), std::string("--help"), kDemo.string() + " extra",
                                     (kDemo / "no-such-folder").string()}) {
-        ToolResult r = RunLint(args);
+        ProgramResult r = RunLint(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
         EXPECT_NE(r.out.find("lint"), std::string::npos) << args;
     }
@@ -198,7 +198,7 @@ TEST(Lint, FindsEachPlantedFault)
     const int floorLine = demo.Append("DAT/dungeon.dat", "0,99,0,0,0,1,1\n");
     const int monsterLine = demo.Append("DAT/monster.dat", "Ghost,10,0,1,1,1,1,1,1,0,40,5,6,0,-1,77,-1,-1,-1,-1,-1,-1\n");
 
-    ToolResult r = RunLint(demo.Root().string());
+    ProgramResult r = RunLint(demo.Root().string());
     EXPECT_EQ(r.status, 1);
     const std::string staff = "SIN/staff.sin:";
     const std::vector<std::vector<std::string>> expected = {
