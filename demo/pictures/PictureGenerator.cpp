@@ -109,7 +109,10 @@ void BattlePanels()
         Raster r(160, 300);
         Paper(r);
         for (int i = 0; i < 10; ++i) {
-            const std::string label = k == 12 ? kItems[i] : kCommands[i];
+            // The third cell runs away in the dungeon (the rulers' panels 1, 3 and 5) and opens
+            // the item bag in every other battle.
+            const bool dungeonPanel = k == 1 || k == 3 || k == 5;
+            const std::string label = k == 12 ? kItems[i] : i == 2 && !dungeonPanel ? "Item" : kCommands[i];
             if (!label.empty())
                 Cell(r, 20, 15 + 27 * i, 120, 25, label);
         }
