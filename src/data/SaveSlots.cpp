@@ -190,22 +190,27 @@ std::filesystem::path SaveFolder()
     return g_saveFolder;
 }
 
+std::optional<std::filesystem::path> SaveSlotWritePath(int32_t slot)
+{
+    std::string gamePath = SaveSlotPath(slot);
+    if (gamePath.empty())
+        return std::nullopt;
+    std::filesystem::path folder = SaveFolder();
+    if (!folder.empty())
+        return FileLookup(folder).ResolveForWrite(SlotFileName(slot));
+    return GameFiles().ResolveForWrite(gamePath);
+}
+
 bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
 {
     state.scriptLine = int32_t(uint32_t(mainScriptLine) - 1u);
-    std::string gamePath = SaveSlotPath(slot);
-    if (gamePath.empty())
-        return false;
-    std::filesystem::path folder = SaveFolder();
-    if (!folder.empty()) {
-        auto path = FileLookup(folder).ResolveForWrite(SlotFileName(slot));
-        return path && WriteSaveFile(*path, state);
-    }
-    auto path = GameFiles().ResolveForWrite(gamePath);
+    auto path = SaveSlotWritePath(slot);
     if (!path)
         return false;
     bool ok = WriteSaveFile(*path, state);
-    GameFiles().Invalidate();
+    // The game folder's listing is cached; a new slot file must show up in it.
+    if (SaveFolder().empty())
+        GameFiles().Invalidate();
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "data/GameState.h"
@@ -43,6 +44,9 @@ std::filesystem::path SaveFolder();
 // the main script's current line; the state keeps mainScriptLine - 1 as its resume line (set
 // even when the save fails).
 bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine);
+// The file SaveGame writes for `slot`, in whichever save folder is in use; nullopt for a slot
+// outside 0 to 3 or a folder that cannot be reached.
+std::optional<std::filesystem::path> SaveSlotWritePath(int32_t slot);
 // Loads slot 0 to 3; a slot missing from a save folder of its own is looked for in the game
 // folder's "SAVE\", where a read-only game keeps the saves it came with. On success the state is replaced and `*scriptLineOut` (when given)
 // receives the stored resume line; otherwise nothing changes.

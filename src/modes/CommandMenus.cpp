@@ -215,8 +215,10 @@ void CommandTurnMode::SaveToSlot(int slot)
     if (SaveGame(m_ctx.m_gameState, slot, m_ctx.m_mainScript))
         return;
     const std::string reason = errno ? std::strerror(errno) : "the file could not be written";
-    ShowErrorBox("スロット" + std::to_string(slot + 1) + "にセーブできませんでした。\n" + SaveSlotPath(slot) + ": " +
-                 reason);
+    // Name the file where it really is: saves may live outside the game folder.
+    const auto path = SaveSlotWritePath(slot);
+    const std::string where = path ? path->string() : SaveSlotPath(slot);
+    ShowErrorBox("スロット" + std::to_string(slot + 1) + "にセーブできませんでした。\n" + where + ": " + reason);
 }
 
 bool CommandTurnMode::ClickResearchMenu(int item)

@@ -392,6 +392,23 @@ TEST(CommandTurnSave, WritesTheChosenSlotAndSaysWhenItCannot)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST(CommandTurnSave, AFailedSaveNamesTheFileInTheSaveFolderInUse)
+{
+    Kingdom k("savefolder");
+    k.Send(Enter);
+    const std::filesystem::path folder = k.Folder().Root() / "elsewhere";
+    std::filesystem::create_directories(folder / "CVSAVE1.DAT" / "x");
+    SetSaveFolder(folder);
+    std::vector<std::string> boxes;
+    MessageBoxSink old = SetMessageBoxSink([&](const std::string&, const std::string& text) { boxes.push_back(text); });
+    k.Click(9);
+    k.Click(2);
+    SetMessageBoxSink(old);
+    SetSaveFolder({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find((folder / "CVSAVE1.DAT").string()), std::string::npos) << boxes[0];
+}
+
 TEST(CommandTurnDungeon, EnteringGoesToFloorOneOrAsksForTheStartFloor)
 {
     struct Case {
