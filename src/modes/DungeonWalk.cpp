@@ -119,7 +119,7 @@ bool CommandTurnMode::StartDungeonBattle(CharacterRecord* ruler, const DungeonFl
     for (int k = 1; k < 4; ++k)
         c.m_party[k] = nullptr;
     for (int k = 0; k < 4; ++k) {
-        CharacterRecord* monster = floor.monsterSlot[k] >= 0 ? MonsterRow(floor.monsterSlot[k]) : nullptr;
+        CharacterRecord* monster = MonsterRow(floor.monsterSlot[k]);  // nullptr for an empty (negative) slot
         if (monster) {
             monster->hp = monster->maxHp;
             monster->mp = monster->maxMp;
