@@ -24,7 +24,7 @@ std::string ShopLabel(int kind, const char* rulerName, int cell)
     return prefix + number + "_BUY_OK";
 }
 
-CListPanel& ShopMode::ItemPanel()
+CBattleCommandPanel& ShopMode::ItemPanel()
 {
     return m_ctx.m_battlePanels[kItemPanel];
 }
@@ -76,7 +76,7 @@ void ShopMode::ClickShopPanel(int item)
     } else if (item == kRulers + 1) {
         m_shopRuler = -1;
         m_shopKind = -1;
-        CBattleCommandPanel& items = c.m_battlePanels[kItemPanel];
+        CBattleCommandPanel& items = ItemPanel();
         for (int i = 0; i < kShopItems; ++i)
             items.cellEnabled[size_t(i)] = 1;
         m_listPanel = &items;

@@ -3,6 +3,7 @@
 
 #include "modes/ModeHandler.h"
 
+class CBattleCommandPanel;
 class CListPanel;
 
 // Mode Shop: buying items, weapons and accessories. The mode only offers and picks; the shop
@@ -18,7 +19,7 @@ private:
     void ClickKindPanel(int item);
     bool ClickList(int item);
     bool RunScene(const std::string& label);
-    CListPanel& ItemPanel();
+    CBattleCommandPanel& ItemPanel();
     void Activate(CListPanel& panel);
     void Redraw();
 
