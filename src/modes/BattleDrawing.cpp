@@ -154,7 +154,8 @@ void BattleMode::DrawBattle()
         // outside the background the drawings pile up as they fall.
         m_canvasValid = backgroundDrawn && background.right == canvas->w && background.bottom == canvas->h;
     } else {
-        std::vector<Rect> touched;
+        std::vector<Rect>& touched = m_touched;
+        touched.clear();
         const size_t n = std::max(m_ops.size(), m_lastOps.size());
         for (size_t i = 0; i < n; ++i) {
             const CanvasOp* now = i < m_ops.size() ? &m_ops[i] : nullptr;

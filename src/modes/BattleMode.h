@@ -85,6 +85,7 @@ private:
     void DrawOpWithin(const CanvasOp& op, const Rect& place);
     std::vector<CanvasOp> m_ops;
     std::vector<CanvasOp> m_lastOps;
+    std::vector<Rect> m_touched;  // kept between frames so the frame does not allocate
     bool m_canvasValid = false;
     bool m_opaqueBackground = false;
     const void* m_lastCanvas = nullptr;
