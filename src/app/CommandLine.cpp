@@ -22,20 +22,6 @@ bool ParseInt(const std::string& text, int low, int high, int& out)
     return true;
 }
 
-// Whole seconds since 1970, up to the end of year 9999.
-bool ParseSeconds(const std::string& text, int64_t& out)
-{
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || v > 253402300799LL)
-        return false;
-    out = v;
-    return true;
-}
-
 bool LooksLikeGameFolder(const fs::path& dir)
 {
     std::error_code ec;
@@ -50,6 +36,19 @@ bool LooksLikeGameFolder(const fs::path& dir)
 }
 
 } // namespace
+
+bool ParseSeconds(const std::string& text, int64_t& out)
+{
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v > 253402300799LL)
+        return false;
+    out = v;
+    return true;
+}
 
 const char* CommandLineUsage()
 {

@@ -38,6 +38,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 const char* CommandLineUsage();
 
+// Whole seconds since 1970 in plain digits, up to the end of year 9999: what --epoch and an
+// input file's "epoch" line accept. False leaves out alone.
+bool ParseSeconds(const std::string& text, int64_t& out);
+
 // The game folder to use when --data is not given: the current folder when it holds a SIN,
 // DAT or BMP folder (any case), else the bundled demo beside the program (its build's demo/ or
 // the installed share/corvan/demo); empty when neither.

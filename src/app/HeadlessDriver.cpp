@@ -1,6 +1,5 @@
 #include "app/HeadlessDriver.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -191,12 +191,8 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
             return false;
         }
     } else if (cmd == "epoch" && w.size() == 2) {
-        long long seconds = 0;
-        char* end = nullptr;
-        if (w[1].empty() || !std::isdigit(static_cast<unsigned char>(w[1][0])))
-            return malformed();
-        seconds = std::strtoll(w[1].c_str(), &end, 10);
-        if (*end != '\0' || seconds > 253402300799LL)
+        int64_t seconds = 0;
+        if (!ParseSeconds(w[1], seconds))
             return malformed();
         m_clock.SetEpoch(seconds);
     } else if (cmd == "close" && w.size() == 1) {

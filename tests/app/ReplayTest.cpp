@@ -140,7 +140,9 @@ TEST(HeadlessEpoch, TheTitleSeedsFromTheEpochAndTheVirtualTimeSinceIt)
         EXPECT_EQ(game.dlg.Random().State(), c.seed) << c.input;
     }
 
-    for (const char* bad : {"epoch\n", "epoch -3\n", "epoch 12x\n", "epoch 1 2\n"}) {
+    // The last two lie past the end of year 9999, which --epoch refuses as well.
+    for (const char* bad : {"epoch\n", "epoch -3\n", "epoch 12x\n", "epoch 1 2\n", "epoch 253402300800\n",
+                            "epoch 99999999999999999999\n"}) {
         HeadlessGame game;
         std::istringstream input(bad);
         EXPECT_EQ(game.driver.Run(input), 2) << bad;
