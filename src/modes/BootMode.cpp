@@ -60,9 +60,7 @@ bool BootMode::Handle(int /*x*/, int /*y*/, int event)
     if (event == Enter) {
         c.m_display.LoadBitmap(0, "BMP\\LOGO.BMP");
         c.m_display.ClearBackBuffer();
-        const BitmapHeader& logo = c.m_display.Header(0);
-        Rect all{0, 0, logo.width, logo.height};
-        c.m_display.CopyToBackBuffer(0, 0, all, 0);
+        CopySlotToBack(0);
         c.Present();
         c.Window().SetTimer(kLogoTimer, kLogoMilliseconds);
         return false;

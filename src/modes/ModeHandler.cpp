@@ -10,3 +10,11 @@ int ModeHandler::TakeClickedItem()
     m_ctx.m_audio.PlaySelectSound();
     return panel->highlighted;
 }
+
+void ModeHandler::CopySlotToBack(int slot)
+{
+    CDisplay& display = m_ctx.m_display;
+    const BitmapHeader& picture = display.Header(slot);
+    Rect all{0, 0, picture.width, picture.height};
+    display.CopyToBackBuffer(0, 0, all, slot);
+}

@@ -17,6 +17,8 @@ protected:
     // The item highlighted in the active panel when a click came, after the select sound;
     // 0, without a sound, when no panel is active or nothing in it is highlighted.
     int TakeClickedItem();
+    // Copies the whole picture of a slot onto the back buffer at its top-left corner.
+    void CopySlotToBack(int slot);
 
     ModeContext& m_ctx;
 };

@@ -75,7 +75,7 @@ bool SceneMode::Handle(int /*x*/, int /*y*/, int event)
         return ClickChoice();
 
     case Cancel:
-        CopyCanvas();
+        CopySlotToBack(0);
         c.m_windowsHidden = 1;
         c.Present();
         DrawActivePanel();
@@ -250,20 +250,12 @@ bool SceneMode::WaitForClick()
 {
     ModeContext& c = m_ctx;
     if (m_canvasChanged)
-        CopyCanvas();
+        CopySlotToBack(0);
     if (!c.m_windowsHidden)
         DrawWindows();
     DrawActivePanel();
     c.Present();
     return false;
-}
-
-void SceneMode::CopyCanvas()
-{
-    CDisplay& display = m_ctx.m_display;
-    const BitmapHeader& canvas = display.Header(0);
-    Rect all{0, 0, canvas.width, canvas.height};
-    display.CopyToBackBuffer(0, 0, all, 0);
 }
 
 void SceneMode::DrawWindows()

@@ -24,7 +24,6 @@ private:
     void OpenChoice(const ScriptArgs& args, int count);
     void FillEnemies();
     bool ClickChoice();
-    void CopyCanvas();
     void DrawWindows();
     void DrawActivePanel();
 

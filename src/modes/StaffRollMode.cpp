@@ -59,10 +59,7 @@ bool StaffRollMode::WaitIsOver()
 
 void StaffRollMode::ShowCanvas()
 {
-    CDisplay& display = m_ctx.m_display;
-    const BitmapHeader& canvas = display.Header(0);
-    Rect all{0, 0, canvas.width, canvas.height};
-    display.CopyToBackBuffer(0, 0, all, 0);
+    CopySlotToBack(0);
     m_ctx.Present();
 }
 

@@ -30,9 +30,7 @@ int TitleButtonAt(int x, int y)
 void TitleMode::Redraw()
 {
     ModeContext& c = m_ctx;
-    const BitmapHeader& title = c.m_display.Header(0);
-    Rect all{0, 0, title.width, title.height};
-    c.m_display.CopyToBackBuffer(0, 0, all, 0);
+    CopySlotToBack(0);
     if (c.m_activePanel)
         c.m_activePanel->Draw();
     c.Present();
