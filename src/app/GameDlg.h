@@ -76,6 +76,7 @@ public:
     int m_event = 0;
     std::vector<int> m_modeStack;
     std::atomic<uint8_t> m_closing{0};
+    std::string m_dataFileName;  // from the command line; stored as the game did, not used further
 
 protected:
     // Calls the handler of the current mode; tests stand in their own handlers here.

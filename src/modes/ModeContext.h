@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "audio/GameAudio.h"
 #include "data/GameState.h"
@@ -88,7 +87,6 @@ public:
     CharacterRecord* m_party[4] = {};
     CharacterRecord* m_enemies[4] = {};
     int32_t m_guestInParty = 0;
-    std::string m_dataFileName;
     uint8_t m_windowsHidden = 0;
     uint8_t m_skip = 0;
     CGameAudio m_audio;  // music and sound state, shared with the worker
