@@ -4,6 +4,8 @@
 #include "platform/GameWindow.h"
 #include "platform/MessageBox.h"
 
+#include <SDL_surface.h>
+
 namespace {
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 625;
@@ -67,8 +69,28 @@ void CGameDlg::Present()
 {
     // The frame is always shown at the client origin.
     m_display.SetWindowOrigin(0, 0);
-    if (m_display.IsCreated())
+    if (!m_display.IsCreated())
+        return;
+    if (!m_overlays.Draws()) {
         m_display.PresentFrame();
+        return;
+    }
+    // Overlays draw on a copy: the back buffer stays the mode's own.
+    SDL_Surface* frame = m_overlays.Compose(m_display.BackBuffer());
+    m_window.PresentFrame(static_cast<const uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch);
+}
+
+void CGameDlg::AddLayer(std::unique_ptr<GameLayer> layer)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    m_layers.push_back(std::move(layer));
+}
+
+void CGameDlg::RefreshOverlays()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    m_overlays.Prune();
+    Present();
 }
 
 // What both shutdown steps do; every part is safe to repeat.
@@ -78,6 +100,15 @@ void CGameDlg::ShutdownStep()
     m_audio.StopSoundFile();
     m_display.Release();
     m_closing = 1;
+}
+
+bool CGameDlg::OnCloseRequest()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    for (auto& layer : m_layers)
+        if (layer->OnQuitRequest(true))
+            return false;
+    return true;
 }
 
 void CGameDlg::OnClose()

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "platform/WindowMessages.h"
 #include "modes/ModeContext.h"
 #include "modes/ModeHandlers.h"
+#include "overlay/GameLayer.h"
+#include "overlay/OverlayStack.h"
 
 class GameClock;
 class GameWindow;
@@ -42,9 +45,11 @@ public:
     void OnKeyDown(int key) override;
     void OnKeyUp(int key) override;
     void OnTimer(int id) override;
+    bool OnCloseRequest() override;
     void OnClose() override;
     void OnDestroy() override;
     void OnMusicNotify(int code) override;
+    void OnMouseWheel(int steps) override;
 
     // Mode machine.
     void Dispatch(int x, int y, int event);
@@ -67,6 +72,12 @@ public:
     // Stops and joins the worker; safe to repeat. Must run without holding m_gameLock.
     void StopWorker();
 
+    // Our layer over the game: overlays drawn over the frame and features offered input first.
+    OverlayStack& Overlays() { return m_overlays; }
+    void AddLayer(std::unique_ptr<GameLayer> layer);
+    // Shows the frame again after an overlay opened, changed or closed.
+    void RefreshOverlays();
+
     void SetSetupFault(SetupFault fault) { m_setupFault = fault; }
     // Headless runs and tests drive the worker's passes themselves (RunWorkerPass): no thread.
     void UseManualWorker() { m_manualWorker = true; }
@@ -84,6 +95,8 @@ protected:
 
 private:
     void ShutdownStep();
+    bool LayersTakeKey(int key);
+    void AfterDispatch();
 
     GameWindow& m_window;
     GameClock& m_clock;
@@ -92,4 +105,6 @@ private:
     bool m_workerStarted = false;
     bool m_manualWorker = false;
     ModeHandlers m_handlers;
+    OverlayStack m_overlays;
+    std::vector<std::unique_ptr<GameLayer>> m_layers;
 };

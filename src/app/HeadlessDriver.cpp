@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
+#include "app/KeyNames.h"
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/PngWriter.h"
@@ -140,18 +141,22 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
         else
             m_dlg.OnMouseMove(int(a), int(b));
     } else if (cmd == "key" && w.size() == 2) {
-        if (w[1] == "enter")
-            m_dlg.OnKeyDown(WindowMessages::kKeyEnter);
-        else if (w[1] == "esc")
-            m_dlg.OnKeyDown(WindowMessages::kKeyEscape);
-        else if (w[1] == "ctrl-down")
+        if (w[1] == "ctrl-down")
             m_dlg.OnKeyDown(WindowMessages::kKeyControl);
         else if (w[1] == "ctrl-up")
             m_dlg.OnKeyUp(WindowMessages::kKeyControl);
         else if (w[1] == "f12") {
             if (m_window.HasFrame())
                 SaveScreenshot(m_window.Frame().data(), m_window.FrameWidth(), m_window.FrameHeight(), m_clock.Seconds());
-        }
+        } else if (int key = KeyFromName(w[1]); key >= 0)
+            m_dlg.OnKeyDown(key);
+        else
+            return malformed();
+    } else if (cmd == "wheel" && w.size() == 2) {
+        if (w[1] == "up")
+            m_dlg.OnMouseWheel(1);
+        else if (w[1] == "down")
+            m_dlg.OnMouseWheel(-1);
         else
             return malformed();
     } else if (cmd == "tick" && w.size() <= 2) {

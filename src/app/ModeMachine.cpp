@@ -37,36 +37,77 @@ bool CGameDlg::CallModeHandler(int x, int y, int event)
     return handler && handler->Handle(x, y, event);
 }
 
+void CGameDlg::AfterDispatch()
+{
+    for (auto& layer : m_layers)
+        layer->AfterDispatch();
+}
+
+bool CGameDlg::LayersTakeKey(int key)
+{
+    for (auto& layer : m_layers)
+        if (layer->OnKeyDown(key))
+            return true;
+    return false;
+}
+
 void CGameDlg::WorkerTick()
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     if (m_closing)
         return;
-    // The staff roll ignores fast-forward: its pacing is its own.
-    if (m_mode == StaffRoll)
-        Dispatch(m_mouseX, m_mouseY, Tick);
-    else if (m_skip)
-        Dispatch(m_mouseX, m_mouseY, Click);
-    else
-        Dispatch(m_mouseX, m_mouseY, Tick);
+    bool overlaysChanged = m_overlays.Tick();
+    overlaysChanged = m_overlays.Prune() || overlaysChanged;
+    // A modal overlay (a message, a question) holds the game where it stands.
+    if (m_overlays.HoldsGame()) {
+        if (overlaysChanged)
+            Present();
+        return;
+    }
+    bool held = false;
+    for (auto& layer : m_layers)
+        held = layer->BeforeTick() || held;
+    if (!held) {
+        // The staff roll ignores fast-forward: its pacing is its own.
+        if (m_mode == StaffRoll)
+            Dispatch(m_mouseX, m_mouseY, Tick);
+        else if (m_skip)
+            Dispatch(m_mouseX, m_mouseY, Click);
+        else
+            Dispatch(m_mouseX, m_mouseY, Tick);
+    }
+    AfterDispatch();
+    if (overlaysChanged)
+        Present();
 }
 
 void CGameDlg::OnLButtonDown(int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    if (m_overlays.Click(x, y)) {
+        RefreshOverlays();
+        return;
+    }
     Dispatch(x, y, Click);
+    AfterDispatch();
 }
 
 void CGameDlg::OnRButtonDown(int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    if (m_overlays.Cancel(x, y)) {
+        RefreshOverlays();
+        return;
+    }
     Dispatch(x, y, Cancel);
+    AfterDispatch();
 }
 
 void CGameDlg::OnTimer(int /*id*/)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     Dispatch(m_mouseX, m_mouseY, Timer);
+    AfterDispatch();
 }
 
 void CGameDlg::OnMouseMove(int x, int y)
@@ -74,14 +115,36 @@ void CGameDlg::OnMouseMove(int x, int y)
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     m_mouseX = x;
     m_mouseY = y;
+    if (m_overlays.MouseMove(x, y)) {
+        RefreshOverlays();
+        return;
+    }
     // While the scene's windows are hidden the highlight stays where it is.
     if (m_activePanel && !m_windowsHidden && m_activePanel->Hover(x, y))
         Present();
 }
 
+void CGameDlg::OnMouseWheel(int steps)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    if (m_overlays.Wheel(steps)) {
+        RefreshOverlays();
+        return;
+    }
+    for (auto& layer : m_layers)
+        if (layer->OnWheel(steps))
+            return;
+}
+
 void CGameDlg::OnKeyDown(int key)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    if (m_overlays.KeyDown(key)) {
+        RefreshOverlays();
+        return;
+    }
+    if (LayersTakeKey(key))
+        return;
     switch (key) {
     case kKeyControl:
         m_skip = 1;
@@ -90,6 +153,9 @@ void CGameDlg::OnKeyDown(int key)
         OnLButtonDown(m_mouseX, m_mouseY);
         break;
     case kKeyEscape:
+        for (auto& layer : m_layers)
+            if (layer->OnQuitRequest(false))
+                return;
         CloseGame();
         break;
     default:
@@ -100,6 +166,10 @@ void CGameDlg::OnKeyDown(int key)
 void CGameDlg::OnKeyUp(int key)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    // Ctrl's release always reaches the game, so fast-forward never sticks on.
     if (key == kKeyControl)
         m_skip = 0;
+    for (auto& layer : m_layers)
+        if (layer->OnKeyUp(key))
+            return;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/KeyNames.h"
 #include "platform/sdl/SdlWindow.h"
 
 void MirrorWindow::PresentFrame(const uint32_t* pixels, int width, int height, int pitchBytes)
@@ -138,19 +139,23 @@ void SessionRecorder::OnMouseMove(int x, int y)
 void SessionRecorder::OnKeyDown(int key)
 {
     CatchUp();
-    switch (key) {
-    case kKeyEnter:
-        Emit("key enter");
-        break;
-    case kKeyEscape:
-        Emit("key esc");
-        break;
-    case kKeyControl:
+    if (key == kKeyControl) {
         Emit("key ctrl-down");
-        break;
-    default:
-        break;
+        return;
     }
+    // F11 and F12 belong to the screen (full screen, screenshot): the game never sees them.
+    std::string name = KeyName(key);
+    if (!name.empty() && key != kKeyF11 && key != kKeyF12)
+        Emit("key " + name);
+}
+
+void SessionRecorder::OnMouseWheel(int steps)
+{
+    CatchUp();
+    for (int i = 0; i < steps; ++i)
+        Emit("wheel up");
+    for (int i = 0; i > steps; --i)
+        Emit("wheel down");
 }
 
 void SessionRecorder::OnKeyUp(int key)

@@ -87,6 +87,7 @@ public:
     void OnClose() override;
     void OnDestroy() override;
     void OnMusicNotify(int code) override;
+    void OnMouseWheel(int steps) override;
 
     // The screen's own timer that paces the worker passes; the game's timers are virtual.
     static constexpr int kPaceTimer = 0x7001;

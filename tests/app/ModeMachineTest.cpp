@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <SDL_surface.h>
+
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "app/GameDlg.h"
 #include "gfx/ListPanel.h"
+#include "overlay/Overlay.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -203,4 +207,80 @@ TEST(ModeMachine, HoverMovesTheHighlightAndPresentsOnlyOnChange)
     EXPECT_EQ(f.dlg.m_mouseX, 25) << "the position is stored all the same";
     EXPECT_EQ(f.window.PresentCount(), 3);
     EXPECT_TRUE(f.dlg.calls.empty()) << "moving the mouse dispatches nothing";
+}
+
+namespace {
+
+// A square overlay that records what reached it; modal or not, closable.
+class SquareOverlay : public Overlay {
+public:
+    explicit SquareOverlay(bool modal) : m_modal(modal) {}
+    bool IsOpen() const override { return open; }
+    bool IsModal() const override { return m_modal; }
+    bool OnClick(int x, int y) override
+    {
+        clicks.emplace_back(x, y);
+        return Overlay::OnClick(x, y);
+    }
+    bool OnKeyDown(int key) override
+    {
+        if (key == WindowMessages::kKeyEscape)
+            open = false;
+        return Overlay::OnKeyDown(key);
+    }
+    void Draw(SDL_Surface* frame) override
+    {
+        static_cast<uint32_t*>(frame->pixels)[0] = 0x00123456;
+    }
+    bool open = true;
+    std::vector<std::pair<int, int>> clicks;
+
+private:
+    bool m_modal;
+};
+
+} // namespace
+
+TEST(ModeMachine, AModalOverlayTakesInputAndHoldsTheGameUntilItCloses)
+{
+    Fixture f;
+    ASSERT_TRUE(f.dlg.OnCreate());
+    f.dlg.m_mode = Title;
+    f.dlg.calls.clear();
+    auto* overlay = static_cast<SquareOverlay*>(f.dlg.Overlays().Push(std::make_unique<SquareOverlay>(true)));
+
+    f.dlg.OnLButtonDown(3, 4);
+    f.dlg.WorkerTick();
+    f.dlg.OnKeyDown(WindowMessages::kKeyEnter);
+    EXPECT_TRUE(f.dlg.calls.empty());
+    EXPECT_EQ(overlay->clicks, (std::vector<std::pair<int, int>>{{3, 4}}));
+
+    f.dlg.OnKeyDown(WindowMessages::kKeyEscape);  // the overlay closes itself on Esc
+    EXPECT_TRUE(f.dlg.Overlays().Empty());
+    f.dlg.OnLButtonDown(7, 8);
+    f.dlg.WorkerTick();
+    EXPECT_EQ(f.dlg.calls, (std::vector<Call>{{Title, 7, 8, Click}, {Title, 0, 0, Tick}}));
+}
+
+TEST(ModeMachine, OverlaysDrawOnTheShownFrameNeverOnTheBackBuffer)
+{
+    Fixture f;
+    ASSERT_TRUE(f.dlg.OnCreate());
+    f.dlg.m_display.FillSlot(0, 0);
+    f.dlg.m_display.ClearBackBuffer();
+    f.dlg.Present();
+    const std::vector<uint32_t> before = f.window.Frame();
+
+    // A mark that is not modal draws but lets input through to the game.
+    auto* mark = static_cast<SquareOverlay*>(f.dlg.Overlays().Push(std::make_unique<SquareOverlay>(false)));
+    f.dlg.RefreshOverlays();
+    EXPECT_EQ(f.window.Frame()[0] & 0xFFFFFF, 0x123456u);
+    EXPECT_NE(static_cast<uint32_t*>(f.dlg.m_display.BackBuffer()->pixels)[0] & 0xFFFFFF, 0x123456u);
+    f.dlg.calls.clear();
+    f.dlg.OnLButtonDown(1, 2);
+    EXPECT_EQ(f.dlg.calls.size(), 1u);
+
+    mark->open = false;
+    f.dlg.RefreshOverlays();
+    EXPECT_EQ(f.window.Frame(), before);
 }

@@ -97,6 +97,30 @@ void SdlWindow::Wake()
     SDL_PushEvent(&e);
 }
 
+namespace {
+
+// The keys our own features use, as the game's virtual-key numbers; -1 for the others.
+int GameKeyOf(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_PAGEUP: return WindowMessages::kKeyPageUp;
+    case SDLK_PAGEDOWN: return WindowMessages::kKeyPageDown;
+    case SDLK_LEFT: return WindowMessages::kKeyLeft;
+    case SDLK_UP: return WindowMessages::kKeyUp;
+    case SDLK_RIGHT: return WindowMessages::kKeyRight;
+    case SDLK_DOWN: return WindowMessages::kKeyDown;
+    case SDLK_a: return WindowMessages::kKeyA;
+    case SDLK_s: return WindowMessages::kKeyS;
+    case SDLK_F1: return WindowMessages::kKeyF1;
+    case SDLK_F5: return WindowMessages::kKeyF5;
+    case SDLK_F8: return WindowMessages::kKeyF8;
+    case SDLK_F9: return WindowMessages::kKeyF9;
+    default: return -1;
+    }
+}
+
+} // namespace
+
 void SdlWindow::PresentFrame(const uint32_t* pixels, int width, int height, int pitchBytes)
 {
     {
@@ -259,13 +283,17 @@ int SdlWindow::RunModal(WindowMessages& messages)
         while (have) {
             switch (e.type) {
             case SDL_QUIT:
-                messages.OnClose();
-                EndDialog(0);
+                if (messages.OnCloseRequest()) {
+                    messages.OnClose();
+                    EndDialog(0);
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    messages.OnClose();
-                    EndDialog(0);
+                    if (messages.OnCloseRequest()) {
+                        messages.OnClose();
+                        EndDialog(0);
+                    }
                 } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     RenderPendingFrame();
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
@@ -304,9 +332,17 @@ int SdlWindow::RunModal(WindowMessages& messages)
                         TakeScreenshot();
                     break;
                 default:
+                    if (int key = GameKeyOf(e.key.keysym.sym); key >= 0)
+                        messages.OnKeyDown(key);
                     break;
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                if (steps != 0)
+                    messages.OnMouseWheel(steps);
+                break;
+            }
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
                     messages.OnKeyUp(WindowMessages::kKeyControl);

@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The game's texts are code page 936 (GBK); people read UTF-8. Both conversions go through
+// glibc's iconv.
+
+// GBK bytes as UTF-8 for a terminal or a PO file. A byte that starts no valid GBK character is
+// kept as it is, so nothing of the original is lost.
+std::string GbkToUtf8(std::string_view gbk);
+
+// UTF-8 as GBK; nothing when the text holds a character code page 936 cannot hold (or is not
+// valid UTF-8). badOffset, when given, receives the byte offset of the first such character.
+std::optional<std::string> Utf8ToGbk(std::string_view utf8, size_t* badOffset = nullptr);
