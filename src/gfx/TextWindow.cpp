@@ -50,3 +50,8 @@ void CTextWindow::Clear()
 {
     text.clear();
 }
+
+bool CTextWindow::Typing() const
+{
+    return !instant && shownBytes < static_cast<int>(text.size());
+}
