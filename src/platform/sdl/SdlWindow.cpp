@@ -13,6 +13,45 @@
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlSubsystem.h"
 
+namespace {
+
+// Mesa's rasterisers that run on the CPU (no GPU, or a virtual X server).
+bool IsSoftwareGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name)
+        return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(text, soft))
+            return true;
+    return false;
+}
+
+// A GPU's renderer where there is one. GL on the CPU costs a texture upload, a draw and threads
+// of its own for every frame, where SDL's software renderer copies the frame once into the
+// window: the same picture (whole-factor scaling, letterbox, linear filtering for `smooth`) for
+// a fraction of the time. A renderer the player chose with SDL_RENDER_DRIVER is kept.
+SDL_Renderer* CreateCheapestRenderer(SDL_Window* window)
+{
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+} // namespace
+
 SdlWindow::SdlWindow(int width, int height, const SdlWindowOptions& options)
     : m_width(width), m_height(height), m_options(options)
 {
@@ -40,9 +79,7 @@ bool SdlWindow::CreateWindowAndRenderer()
         std::fprintf(stderr, "corvan: no window (%s)\n", SDL_GetError());
         return false;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    m_renderer = CreateCheapestRenderer(m_window);
     if (!m_renderer) {
         std::fprintf(stderr, "corvan: no renderer (%s)\n", SDL_GetError());
         return false;
@@ -125,14 +162,30 @@ void SdlWindow::PresentFrame(const uint32_t* pixels, int width, int height, int 
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        int w = std::min(width, m_width);
-        int h = std::min(height, m_height);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&m_frame[size_t(y) * m_width],
-                        reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * pitchBytes, size_t(w) * 4);
+        if (!CopyChangedRows(pixels, width, height, pitchBytes))
+            return;
         m_framePending = true;
     }
     Wake();
+}
+
+bool SdlWindow::CopyChangedRows(const uint32_t* pixels, int width, int height, int pitchBytes)
+{
+    // A frame equal to the one on screen is neither uploaded nor presented again: a screen that
+    // waits for the player then costs nothing.
+    const int w = std::min(width, m_width);
+    const int h = std::min(height, m_height);
+    const size_t rowBytes = size_t(std::max(w, 0)) * 4;
+    bool changed = false;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = &m_frame[size_t(y) * m_width];
+        const void* source = reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * pitchBytes;
+        if (std::memcmp(row, source, rowBytes) != 0) {
+            std::memcpy(row, source, rowBytes);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void SdlWindow::SetTimer(int id, uint32_t periodMs)

@@ -51,6 +51,7 @@ private:
 
     bool CreateWindowAndRenderer();
     void DestroyWindowAndRenderer();
+    bool CopyChangedRows(const uint32_t* pixels, int width, int height, int pitchBytes);
     void RenderPendingFrame();
     void ToggleFullscreen();
     void TakeScreenshot();             // F12: the last frame as the game drew it, unscaled
@@ -72,7 +73,7 @@ private:
 
     std::mutex m_lock;  // guards everything below
     std::vector<uint32_t> m_frame;
-    bool m_framePending = false;
+    bool m_framePending = true;  // the first pass of the loop shows the window's first frame
     std::map<int, TimerState> m_timers;
     bool m_ended = false;
     int m_result = 0;
