@@ -93,6 +93,8 @@ bool SdlWindow::CreateWindowAndRenderer()
         std::fprintf(stderr, "corvan: no texture (%s)\n", SDL_GetError());
         return false;
     }
+    SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
     if (m_options.fullscreen)
         SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return true;
@@ -291,8 +293,19 @@ void SdlWindow::TakeScreenshot()
 
 void SdlWindow::ToggleFullscreen()
 {
-    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+        SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(m_window, 0);
+        // Without a window manager SDL keeps the full-screen size as the window's own, and the
+        // frame would be scaled for a screen the window no longer covers: ask for the old
+        // size and place again.
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
     RenderPendingFrame();
 }
 

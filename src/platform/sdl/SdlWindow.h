@@ -70,6 +70,11 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     uint32_t m_wakeEvent = 0;
+    // Where the window stood before full screen, for F11's way back.
+    int m_windowedWidth = 0;
+    int m_windowedHeight = 0;
+    int m_windowedX = 0;
+    int m_windowedY = 0;
 
     std::mutex m_lock;  // guards everything below
     std::vector<uint32_t> m_frame;
