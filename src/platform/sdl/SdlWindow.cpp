@@ -45,8 +45,11 @@ SDL_Renderer* CreateCheapestRenderer(SDL_Window* window)
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
-    if (!renderer)
+    if (!renderer) {
+        // Else SDL would hand the window's pixels to GL again to put them on screen.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     return renderer;
 }
 
