@@ -57,6 +57,7 @@ SdlWindow::SdlWindow(int width, int height, const SdlWindowOptions& options)
     : m_width(width), m_height(height), m_options(options)
 {
     m_frame.assign(size_t(width) * size_t(height), 0);
+    m_changedBottom = height;
 }
 
 SdlWindow::~SdlWindow()
@@ -185,6 +186,8 @@ bool SdlWindow::CopyChangedRows(const uint32_t* pixels, int width, int height, i
         const void* source = reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * pitchBytes;
         if (std::memcmp(row, source, rowBytes) != 0) {
             std::memcpy(row, source, rowBytes);
+            m_changedTop = std::min(m_changedTop, y);
+            m_changedBottom = std::max(m_changedBottom, y + 1);
             changed = true;
         }
     }
@@ -266,7 +269,13 @@ void SdlWindow::RenderPendingFrame()
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_width * 4);
+        // Only the rows that changed since the last upload: while text types, a line or two.
+        if (m_changedBottom > m_changedTop) {
+            const SDL_Rect rows{0, m_changedTop, m_width, m_changedBottom - m_changedTop};
+            SDL_UpdateTexture(m_texture, &rows, &m_frame[size_t(m_changedTop) * m_width], m_width * 4);
+        }
+        m_changedTop = m_height;
+        m_changedBottom = 0;
         m_framePending = false;
     }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -352,6 +361,17 @@ int SdlWindow::RunModal(WindowMessages& messages)
                     messages.OnMove(e.window.data1, e.window.data2);
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: {
+                // The texture may have lost its pixels: upload the whole frame again.
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    m_changedTop = 0;
+                    m_changedBottom = m_height;
+                }
+                RenderPendingFrame();
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     messages.OnLButtonDown(e.button.x, e.button.y);

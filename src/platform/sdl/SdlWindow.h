@@ -79,6 +79,8 @@ private:
     std::mutex m_lock;  // guards everything below
     std::vector<uint32_t> m_frame;
     bool m_framePending = true;  // the first pass of the loop shows the window's first frame
+    int m_changedTop = 0;        // rows of m_frame not yet uploaded: [top, bottom)
+    int m_changedBottom = 0;
     std::map<int, TimerState> m_timers;
     bool m_ended = false;
     int m_result = 0;
