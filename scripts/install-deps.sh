@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth libx11-dev
   ccache libasound2-dev
   libgettextpo-dev
+  dpkg-dev lintian
 )
 
 missing=()
