@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
+#include "testplay/SceneStart.h"
+#include "testplay/TestPlayLayer.h"
 
 #ifndef CORVAN_VERSION
 #define CORVAN_VERSION "0.1.0"
@@ -51,7 +54,21 @@ AudioOptions AudioOptionsOf(const CommandLine& cl)
     return options;
 }
 
-int RunHeadless(const CommandLine& cl)
+// What the command line adds to the game beside its rules.
+struct Features {
+    std::optional<SceneStart> start;
+    bool testPlay = false;
+};
+
+void InstallFeatures(CGameDlg& dlg, const Features& features)
+{
+    if (features.start)
+        InstallSceneStart(dlg, *features.start);
+    if (features.testPlay)
+        InstallTestPlay(dlg);
+}
+
+int RunHeadless(const CommandLine& cl, const Features& features)
 {
     std::ifstream input(cl.inputFile);
     if (!input) {
@@ -65,6 +82,7 @@ int RunHeadless(const CommandLine& cl)
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
     dlg.UseManualWorker();
+    InstallFeatures(dlg, features);
     devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
     MusicDevice* music = devices.music.get();
     HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir, [music]() { music->Poll(); }});
@@ -73,7 +91,7 @@ int RunHeadless(const CommandLine& cl)
     return status;
 }
 
-int RunRecorded(const CommandLine& cl, const std::string& dataDir)
+int RunRecorded(const CommandLine& cl, const std::string& dataDir, const Features& features)
 {
     std::ofstream out(cl.recordFile, std::ios::trunc);
     if (!out) {
@@ -86,6 +104,7 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir)
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
                              RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
+    InstallFeatures(recorder.Game(), features);
     int result = recorder.Run();
     devices.music->SetNotifyHandler(nullptr);
     if (!out.flush()) {
@@ -95,7 +114,7 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir)
     return result < 0 ? 1 : 0;
 }
 
-int RunWindowed(const CommandLine& cl)
+int RunWindowed(const CommandLine& cl, const Features& features)
 {
     SystemClock clock;
     SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
@@ -104,6 +123,7 @@ int RunWindowed(const CommandLine& cl)
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
+    InstallFeatures(dlg, features);
     int result = window.RunModal(dlg);
     devices.music->SetNotifyHandler(nullptr);
     return result < 0 ? 1 : 0;
@@ -148,7 +168,19 @@ int CGameApp::Run(int argc, char** argv)
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
 
+    Features features;
+    features.testPlay = cl.testPlay;
+    if (!cl.startScene.empty()) {
+        SceneStart start;
+        std::string problem = PrepareSceneStart(cl.startScene, cl.startSlot, start);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "corvan: %s\n", problem.c_str());
+            return 2;
+        }
+        features.start = start;
+    }
+
     if (cl.headless)
-        return RunHeadless(cl);
-    return cl.recordFile.empty() ? RunWindowed(cl) : RunRecorded(cl, dataDir);
+        return RunHeadless(cl, features);
+    return cl.recordFile.empty() ? RunWindowed(cl, features) : RunRecorded(cl, dataDir, features);
 }
