@@ -6,6 +6,8 @@
 
 #include "app/GameDlg.h"
 #include "app/GameMode.h"
+#include "data/TextEncoding.h"
+#include "gfx/Colour.h"
 #include "gfx/TextDrawing.h"
 #include "gfx/WindowFrame.h"
 #include "testplay/GameFilesReload.h"
@@ -17,7 +19,6 @@ namespace {
 constexpr Rect kContent{60, 50, 740, 560};
 constexpr int kTile = 20;  // the frame sheet's tiles, as the game's lists use them
 constexpr int kTextSize = 16;
-constexpr ColorRef kTextColour = 0x0A0A0A;
 constexpr size_t kMaxEntry = 40;
 
 // The character a key types into the entry line, or 0.
@@ -47,6 +48,13 @@ std::string FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Names, labels and variables are the game's code page 936 bytes; the rest is ASCII.
+void DrawGameText(SDL_Surface* frame, const Rect& rect, const std::string& text, int size, ColorRef colour, bool bold,
+                  uint32_t format)
+{
+    DrawUtf8Text(frame, rect, GbkToUtf8(text), size, colour, bold, format);
+}
+
 void FillRect(SDL_Surface* frame, const Rect& r, uint8_t red, uint8_t green, uint8_t blue)
 {
     SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -57,10 +65,14 @@ void DrawButton(SDL_Surface* frame, const Rect& r, const char* label)
 {
     FillRect(frame, r, 0x40, 0x40, 0x40);
     FillRect(frame, Rect{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, 0xF0, 0xE8, 0xD0);
-    DrawTextOnSurface(frame, Rect{r.left, r.top + 6, r.right, r.bottom}, label, kTextSize, kTextColour, true, DT_CENTER);
+    DrawGameText(frame, Rect{r.left, r.top + 6, r.right, r.bottom}, label, kTextSize, kPanelTextColour, true, DT_CENTER);
 }
 
 } // namespace
+
+TestPlayPanel::TestPlayPanel(CGameDlg& dlg) : m_dlg(dlg), m_sheet(ReadFrameSheetPicture())
+{
+}
 
 bool TestPlayPanel::OnClick(int x, int y)
 {
@@ -137,50 +149,16 @@ std::string TestPlayPanel::Describe()
     return text;
 }
 
-void TestPlayPanel::DrawFrame(SDL_Surface* frame, const Rect& content)
-{
-    FillRect(frame, content, 0xFF, 0xFF, 0xFF);
-    LoadFrameSheet(m_dlg.m_display);
-    SDL_Surface* sheet = m_dlg.m_display.Slot(kFrameSheetSlot);
-    if (!sheet || sheet->w < 3 * kTile || sheet->h < 3 * kTile) {
-        // No frame sheet in this game folder: a plain dark border.
-        const Rect outer{content.left - 4, content.top - 4, content.right + 4, content.bottom + 4};
-        FillRect(frame, Rect{outer.left, outer.top, outer.right, content.top}, 0x30, 0x30, 0x30);
-        FillRect(frame, Rect{outer.left, content.bottom, outer.right, outer.bottom}, 0x30, 0x30, 0x30);
-        FillRect(frame, Rect{outer.left, content.top, content.left, content.bottom}, 0x30, 0x30, 0x30);
-        FillRect(frame, Rect{content.right, content.top, outer.right, content.bottom}, 0x30, 0x30, 0x30);
-        return;
-    }
-    auto tile = [&](int col, int row, int x, int y) {
-        SDL_Rect from{col * kTile, row * kTile, kTile, kTile};
-        SDL_Rect to{x, y, kTile, kTile};
-        SDL_BlitSurface(sheet, &from, frame, &to);
-    };
-    const int left = content.left - kTile, top = content.top - kTile;
-    const int right = content.right, bottom = content.bottom;
-    for (int x = content.left; x < right; x += kTile) {
-        tile(1, 0, x, top);
-        tile(1, 2, x, bottom);
-    }
-    for (int y = content.top; y < bottom; y += kTile) {
-        tile(0, 1, left, y);
-        tile(2, 1, right, y);
-    }
-    tile(0, 0, left, top);
-    tile(2, 0, right, top);
-    tile(0, 2, left, bottom);
-    tile(2, 2, right, bottom);
-}
-
 void TestPlayPanel::Draw(SDL_Surface* frame)
 {
-    DrawFrame(frame, kContent);
+    DrawFramedBox(frame, m_sheet.get(), kTile, kContent.left, kContent.top, kContent.right - kContent.left,
+                  kContent.bottom - kContent.top);
     const Rect text{kContent.left + 10, kContent.top + 8, kContent.right - 10, kSetButton.top - 70};
-    DrawTextOnSurface(frame, text, Describe(), kTextSize, kTextColour, false, DT_LEFT);
-    DrawTextOnSurface(frame, Rect{text.left, kSetButton.top - 62, text.right, kSetButton.top - 38}, "> " + m_entry + "_",
-                      kTextSize, kTextColour, true, DT_LEFT);
-    DrawTextOnSurface(frame, Rect{text.left, kSetButton.top - 36, text.right, kSetButton.top - 6}, m_said, kTextSize,
-                      kTextColour, false, DT_LEFT);
+    DrawGameText(frame, text, Describe(), kTextSize, kPanelTextColour, false, DT_LEFT);
+    DrawGameText(frame, Rect{text.left, kSetButton.top - 62, text.right, kSetButton.top - 38}, "> " + m_entry + "_",
+                      kTextSize, kPanelTextColour, true, DT_LEFT);
+    DrawGameText(frame, Rect{text.left, kSetButton.top - 36, text.right, kSetButton.top - 6}, m_said, kTextSize,
+                      kPanelTextColour, false, DT_LEFT);
     DrawButton(frame, kSetButton, "Set");
     DrawButton(frame, kJumpButton, "Jump");
     DrawButton(frame, kReloadButton, "Reload");

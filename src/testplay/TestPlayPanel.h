@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "gfx/BitmapLoader.h"
 #include "gfx/Rect.h"
 #include "overlay/Overlay.h"
 
@@ -17,7 +18,7 @@ public:
     static constexpr Rect kReloadButton{360, 520, 480, 550};
     static constexpr Rect kCloseButton{620, 520, 740, 550};
 
-    explicit TestPlayPanel(CGameDlg& dlg) : m_dlg(dlg) {}
+    explicit TestPlayPanel(CGameDlg& dlg);
 
     bool IsOpen() const override { return m_open; }
     void Close() { m_open = false; }
@@ -30,10 +31,10 @@ public:
     void Draw(SDL_Surface* frame) override;
 
 private:
-    void DrawFrame(SDL_Surface* frame, const Rect& content);
     std::string Describe();
 
     CGameDlg& m_dlg;
+    SurfacePtr m_sheet;  // the frame sheet, read when the panel opens
     bool m_open = true;
     std::string m_entry;
     std::string m_said = "Type NAME=VALUE and Set, or a label and Jump.";
