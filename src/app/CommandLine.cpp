@@ -55,13 +55,17 @@ const char* CommandLineUsage()
     return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE] [--lang DIR]\n"
            "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
            "              [--record FILE] [--save-dir DIR] [--verbose]\n"
+           "              [--start SCRIPT:LABEL [--slot 0-2|FILE]] [--test-play]\n"
            "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav] [--epoch SECONDS]]\n"
            "              [--help] [--version] [DATAFILE]\n"
            "Saves go to the game folder's SAVE when it can be written, else to\n"
            "$XDG_DATA_HOME/corvan/<game>/SAVE (~/.local/share/corvan/<game>/SAVE), <game> being\n"
            "the game folder's name; --save-dir DIR chooses the folder, --verbose prints it.\n"
            "--lang DIR shows the translations in DIR/<script>.po (made from corvan-tool po extract);\n"
-           "--font FILE draws them in a face that holds their script.\n";
+           "--font FILE draws them in a face that holds their script.\n"
+           "--start main.sin:A12 plays that label of that script instead of the title, with a new\n"
+           "game's state or the state of --slot. --test-play opens a panel on F8 that shows and sets\n"
+           "the script's variables, jumps to labels and reloads edited scripts, tables and pictures.\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
@@ -124,6 +128,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             if (!value(cl.soundfont)) return missing();
         } else if (a == "--audio-out") {
             if (!value(cl.audioOut)) return missing();
+        } else if (a == "--start") {
+            if (!value(cl.startScene)) return missing();
+            const size_t colon = cl.startScene.find(':');
+            if (colon == 0 || colon == std::string::npos || colon + 1 == cl.startScene.size())
+                return {std::nullopt, "--start wants SCRIPT:LABEL (main.sin:A12, say), not '" + cl.startScene + "'"};
+        } else if (a == "--slot") {
+            if (!value(cl.startSlot)) return missing();
+            if (cl.startSlot.empty())
+                return {std::nullopt, "--slot wants 0, 1, 2 or a slot file"};
+        } else if (a == "--test-play") {
+            cl.testPlay = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {
@@ -144,6 +159,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         return {std::nullopt, "--headless needs --input FILE"};
     if (!cl.headless && (!cl.inputFile.empty() || !cl.shotsDir.empty() || !cl.audioOut.empty() || cl.epoch))
         return {std::nullopt, "--input, --shots, --audio-out and --epoch are for --headless runs"};
+    if (!cl.startSlot.empty() && cl.startScene.empty())
+        return {std::nullopt, "--slot is for --start: it gives the scene a slot's state"};
     if (cl.headless && !cl.recordFile.empty())
         return {std::nullopt, "--record is for windowed runs; a headless run already has its input file"};
     return {cl, ""};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
 #include "translation/ScriptTranslator.h"
+#include "testplay/SceneStart.h"
+#include "testplay/TestPlayLayer.h"
 
 #ifndef CORVAN_VERSION
 #define CORVAN_VERSION "0.1.0"
@@ -62,7 +65,23 @@ void ShowTranslations(CGameDlg& dlg, CScriptTranslator* translator)
         engine->SetTextFilter(translator);
 }
 
-int RunHeadless(const CommandLine& cl, CScriptTranslator* translator)
+// What the command line adds to the game beside its rules.
+struct Features {
+    std::optional<SceneStart> start;
+    bool testPlay = false;
+    CScriptTranslator* translator = nullptr;  // --lang, when given
+};
+
+void InstallFeatures(CGameDlg& dlg, const Features& features)
+{
+    if (features.start)
+        InstallSceneStart(dlg, *features.start);
+    if (features.testPlay)
+        InstallTestPlay(dlg);
+    ShowTranslations(dlg, features.translator);
+}
+
+int RunHeadless(const CommandLine& cl, const Features& features)
 {
     std::ifstream input(cl.inputFile);
     if (!input) {
@@ -76,7 +95,7 @@ int RunHeadless(const CommandLine& cl, CScriptTranslator* translator)
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
     dlg.UseManualWorker();
-    ShowTranslations(dlg, translator);
+    InstallFeatures(dlg, features);
     devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
     MusicDevice* music = devices.music.get();
     HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir, [music]() { music->Poll(); }});
@@ -85,7 +104,7 @@ int RunHeadless(const CommandLine& cl, CScriptTranslator* translator)
     return status;
 }
 
-int RunRecorded(const CommandLine& cl, const std::string& dataDir, CScriptTranslator* translator)
+int RunRecorded(const CommandLine& cl, const std::string& dataDir, const Features& features)
 {
     std::ofstream out(cl.recordFile, std::ios::trunc);
     if (!out) {
@@ -98,7 +117,7 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir, CScriptTransl
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
                              RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
-    ShowTranslations(recorder.Game(), translator);
+    InstallFeatures(recorder.Game(), features);
     int result = recorder.Run();
     devices.music->SetNotifyHandler(nullptr);
     if (!out.flush()) {
@@ -108,7 +127,7 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir, CScriptTransl
     return result < 0 ? 1 : 0;
 }
 
-int RunWindowed(const CommandLine& cl, CScriptTranslator* translator)
+int RunWindowed(const CommandLine& cl, const Features& features)
 {
     SystemClock clock;
     SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
@@ -117,7 +136,7 @@ int RunWindowed(const CommandLine& cl, CScriptTranslator* translator)
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
-    ShowTranslations(dlg, translator);
+    InstallFeatures(dlg, features);
     int result = window.RunModal(dlg);
     devices.music->SetNotifyHandler(nullptr);
     return result < 0 ? 1 : 0;
@@ -174,9 +193,20 @@ int CGameApp::Run(int argc, char** argv)
         for (const std::string& problem : problems)
             std::fprintf(stderr, "corvan: %s\n", problem.c_str());
     }
-    CScriptTranslator* shown = cl.langDir.empty() ? nullptr : &translator;
+    Features features;
+    features.testPlay = cl.testPlay;
+    features.translator = cl.langDir.empty() ? nullptr : &translator;
+    if (!cl.startScene.empty()) {
+        SceneStart start;
+        std::string problem = PrepareSceneStart(cl.startScene, cl.startSlot, start);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "corvan: %s\n", problem.c_str());
+            return 2;
+        }
+        features.start = start;
+    }
 
     if (cl.headless)
-        return RunHeadless(cl, shown);
-    return cl.recordFile.empty() ? RunWindowed(cl, shown) : RunRecorded(cl, dataDir, shown);
+        return RunHeadless(cl, features);
+    return cl.recordFile.empty() ? RunWindowed(cl, features) : RunRecorded(cl, dataDir, features);
 }

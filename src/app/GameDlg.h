@@ -78,6 +78,9 @@ public:
     void AddLayer(std::unique_ptr<GameLayer> layer);
     // Shows the frame again after an overlay opened, changed or closed.
     void RefreshOverlays();
+    // Puts `handler` in the place of a mode's handler and returns the one it replaces, so a
+    // feature can stand in front of a mode (start at a scene instead of the title, say).
+    std::unique_ptr<ModeHandler> ReplaceModeHandler(int mode, std::unique_ptr<ModeHandler> handler);
 
     void SetSetupFault(SetupFault fault) { m_setupFault = fault; }
     // Headless runs and tests drive the worker's passes themselves (RunWorkerPass): no thread.

@@ -37,6 +37,15 @@ bool CGameDlg::CallModeHandler(int x, int y, int event)
     return handler && handler->Handle(x, y, event);
 }
 
+std::unique_ptr<ModeHandler> CGameDlg::ReplaceModeHandler(int mode, std::unique_ptr<ModeHandler> handler)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    if (mode < 0 || mode >= kGameModeCount)
+        return handler;
+    std::swap(m_handlers[size_t(mode)], handler);
+    return handler;
+}
+
 void CGameDlg::AfterDispatch()
 {
     // A panel that has just opened lights the item under the pointer at once, not at the next

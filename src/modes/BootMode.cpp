@@ -52,6 +52,16 @@ constexpr MessageWindowPlacement kMessageWindows[2] = {
 
 } // namespace
 
+const std::array<GameScript, 7> kGameScripts = {{
+    {&ModeContext::m_mainScript, "main.sin"},
+    {&ModeContext::m_staffScript, "staff.sin"},
+    {&ModeContext::m_battleScript, "battle.sin"},
+    {&ModeContext::m_mazeScript, "maze.sin"},
+    {&ModeContext::m_promScript, "prom.sin"},
+    {&ModeContext::m_shopScript, "shop.sin"},
+    {&ModeContext::m_levelupScript, "levelup.sin"},
+}};
+
 // Boot shows the logo for a second; the first other event (the timer, or an early click)
 // loads everything and moves on to the title.
 bool BootMode::Handle(int /*x*/, int /*y*/, int event)
@@ -94,21 +104,23 @@ void BootMode::LoadEverything()
     ModeContext& c = m_ctx;
     BuildScriptVariables(c.m_scriptVars, c.m_gameState, c.m_ruler, c.m_actionDone, c.m_gameEnd, c.m_castleBattle);
 
-    struct ScriptFile {
-        CScriptEngine& engine;
-        const char* file;
-    } scripts[] = {
-        {c.m_mainScript, "main.sin"}, {c.m_staffScript, "staff.sin"}, {c.m_battleScript, "battle.sin"},
-        {c.m_mazeScript, "maze.sin"}, {c.m_promScript, "prom.sin"},   {c.m_shopScript, "shop.sin"},
-        {c.m_levelupScript, "levelup.sin"},
-    };
-    for (ScriptFile& s : scripts) {
+    for (const GameScript& s : kGameScripts) {
+        CScriptEngine& engine = c.*s.engine;
         // A missing script is an empty script.
-        s.engine.Load(ResolveGameFile(std::string("SIN\\") + s.file));
-        s.engine.SetVariableTable(&c.m_scriptVars);
+        engine.Load(ResolveGameFile(std::string("SIN\\") + s.file));
+        engine.SetVariableTable(&c.m_scriptVars);
     }
 
     GivePanelsTheDisplay();
+    LoadBootPictures(c);
+    c.m_audio.LoadSelectSound();
+    LoadDataTables();
+    c.StartWorker();
+    c.m_troopBoard.gameState = &c.m_gameState;
+}
+
+void LoadBootPictures(ModeContext& c)
+{
     for (int i = 0; i < 2; ++i) {
         const MessageWindowPlacement& p = kMessageWindows[i];
         CMessageWindow& w = c.m_messageWindows[i];
@@ -143,11 +155,6 @@ void BootMode::LoadEverything()
 
     for (const SlotFile& f : kFixedPictures)
         c.m_display.LoadBitmap(f.slot, Bmp(f.file));
-
-    c.m_audio.LoadSelectSound();
-    LoadDataTables();
-    c.StartWorker();
-    c.m_troopBoard.gameState = &c.m_gameState;
 }
 
 std::vector<std::string> BootPictureFiles()

@@ -30,6 +30,8 @@ public:
     // Drops closed overlays; true when any was dropped (the frame must be shown again).
     bool Prune();
     bool Empty() const { return m_overlays.empty(); }
+    // The newest overlay, open or not yet pruned; nullptr when there is none.
+    const Overlay* Top() const { return m_overlays.empty() ? nullptr : m_overlays.back().get(); }
     // Whether an open modal overlay holds the game.
     bool HoldsGame() const;
     // Whether any open overlay draws: without one the back buffer is presented as it is.

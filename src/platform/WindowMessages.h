@@ -16,6 +16,12 @@ public:
     static constexpr int kKeyDown = 0x28;
     static constexpr int kKeyA = 'A';
     static constexpr int kKeyS = 'S';
+    // Digits and letters are their characters ('0', 'A'), as on Windows; these are the rest of
+    // what typing into our panels needs.
+    static constexpr int kKeyBackspace = 0x08;
+    static constexpr int kKeyEquals = 0xBB;
+    static constexpr int kKeyMinus = 0xBD;
+    static constexpr int kKeyPeriod = 0xBE;
     static constexpr int kKeyF1 = 0x70;
     static constexpr int kKeyF5 = 0x74;
     static constexpr int kKeyF8 = 0x77;

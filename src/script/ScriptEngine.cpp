@@ -188,6 +188,14 @@ const std::string& CScriptEngine::GetStringVar(const std::string& name) const
     return it == m_stringVars.end() ? kEmpty : it->second;
 }
 
+std::vector<std::pair<std::string, int32_t>> CScriptEngine::GetIntVars() const
+{
+    std::vector<std::pair<std::string, int32_t>> vars;
+    for (const auto& [name, var] : m_intVars)
+        vars.emplace_back(name, var.ref ? *var.ref : 0);
+    return vars;
+}
+
 // ---------------------------------------------------------------------------
 // Variables and expressions
 

@@ -139,6 +139,11 @@ public:
     const std::string& GetChoiceTarget(int k) const;  // k 1..14, else empty
     const std::string& GetStringVar(const std::string& name) const;  // empty = not set
     const std::string& GetName() const { return m_name; }
+    // Every label with its line, and the named variables with their values (a dead alias reads
+    // 0), for the test-play panel.
+    const std::unordered_map<std::string, int>& GetLabels() const { return m_labels; }
+    std::vector<std::pair<std::string, int32_t>> GetIntVars() const;
+    const std::unordered_map<std::string, std::string>& GetStringVars() const { return m_stringVars; }
 
 private:
     void BuildLabels();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/RunProgram.h"
@@ -71,6 +73,97 @@ TEST_F(DataToolTest, SaveNewWritesANewGameThatSaveDumpPrints)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(RunTool("save dump").status, 2);
+}
+
+// A new game's slot to change, and a hard link to it: a write in place would show through the
+// link, a new file renamed over the slot leaves the link with the old bytes.
+class SaveSetTest : public DataToolTest {
+protected:
+    SaveSetTest()
+    {
+        EXPECT_EQ(RunTool("save new " + folder.Root().string() + " " + slot.string()).status, 0);
+        std::filesystem::create_hard_link(slot, before);
+    }
+
+    ProgramResult Set(const std::string& assignments)
+    {
+        return RunCorvanTool("save set " + slot.string() + " " + assignments, true);
+    }
+    std::string Dump() { return RunTool("save dump " + slot.string()).out; }
+    std::string Bytes(const std::filesystem::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path slot = folder.Root() / "slot.dat";
+    std::filesystem::path before = folder.Root() / "before.dat";
+};
+
+TEST_F(SaveSetTest, ChangesEveryKindOfFieldByItsDumpName)
+{
+    const std::string old = Dump();
+    // "阿恩" in UTF-8 is stored as its two code page 936 characters.
+    ProgramResult r = Set("week=3 kingdomValues.0=5000 kingdomValues.4=-7 char.2.hp=10 char.15.skills.6=2 "
+                          "'char.0.name=\xe9\x98\xbf\xe6\x81\xa9' scriptFlags.18=2147483647 char.1.nextExp=-2147483648");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string now = Dump();
+    for (const char* line : {"\nweek 3\n", "\nkingdomValues 5000 0 0 0 -7\n", "\nchar 2 hp 10\n",
+                             "\nchar 15 skills 0 0 0 0 0 0 2\n", "\nchar 1 nextExp -2147483648\n"})
+        EXPECT_NE(now.find(line), std::string::npos) << line << now;
+    EXPECT_EQ(now.rfind("char 0 name \"\\xb0\\xa2\\xb6\\xf7\"\n", 0), 0u) << now;
+    EXPECT_NE(now.find(" 2147483647\n"), std::string::npos);
+    // Nothing else moved: only the seven lines of the fields set differ.
+    std::istringstream oldLines(old), newLines(now);
+    int differing = 0;
+    for (std::string o, n; std::getline(oldLines, o) && std::getline(newLines, n);)
+        differing += o != n;
+    EXPECT_EQ(differing, 7);
+
+    // Written through a new file renamed into place, with no temporary file left behind.
+    EXPECT_NE(Bytes(slot), Bytes(before));
+    EXPECT_EQ(std::filesystem::file_size(before), kSaveImageSize);
+    EXPECT_EQ(std::filesystem::file_size(slot), kSaveImageSize);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+TEST_F(SaveSetTest, RefusesUnknownNamesAndValuesOutOfRangeAndWritesNothing)
+{
+    struct Case {
+        const char* assignment;
+        const char* message;
+    } cases[] = {
+        {"weeks=3", "no field weeks"},
+        {"week", "week: not NAME=VALUE"},
+        {"week=2147483648", "week: '2147483648' is not a whole number"},
+        {"week=-2147483649", "is not a whole number"},
+        {"week=3x", "'3x' is not a whole number"},
+        {"week=", "'' is not a whole number"},
+        {"week.0=1", "no field week.0"},
+        {"kingdomValues=5", "kingdomValues names a list: add the element, kingdomValues.0 to kingdomValues.4"},
+        {"kingdomValues.5=1", "no field kingdomValues.5 (elements 0 to 4)"},
+        {"kingdomValues.-1=1", "elements 0 to 4"},
+        {"char.16.hp=1", "characters are char.0 to char.15"},
+        {"char.2=1", "no field char.2"},
+        {"char.2.gold.0=1", "no field char.2.gold.0"},
+        {"hp=1", "no field hp"},
+        {"char.0.name=abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", "char.0.name: at most"},
+        {"char.0.name=\xff", "not UTF-8 that code page 936 can hold"},
+    };
+    const std::string old = Bytes(slot);
+    for (const Case& c : cases) {
+        // A good assignment beside the refused one is not written either.
+        ProgramResult r = Set(std::string("week=9 '") + c.assignment + "'");
+        EXPECT_EQ(r.status, 1) << c.assignment;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.assignment << ": " << r.out;
+        EXPECT_EQ(Bytes(slot), old) << c.assignment;
+    }
+    EXPECT_EQ(Set("").status, 2);
+    folder.Write("short.dat", std::string(100, '\0'));
+    EXPECT_EQ(RunTool("save set " + (folder.Root() / "short.dat").string() + " week=1").status, 1);
+    EXPECT_EQ(Bytes(folder.Root() / "short.dat"), std::string(100, '\0'));
 }
 
 } // namespace

@@ -8,34 +8,27 @@
 #include "data/DataTables.h"
 #include "data/SaveSlots.h"
 #include "platform/FileLookup.h"
+#include "save/SaveFieldTable.h"
 
 namespace {
 
 // Prints each field as "<name> <values>", character fields as "char <c> <name> <values>".
-class FieldPrinter {
-public:
-    void Character(int c) { m_prefix = c >= 0 ? "char " + std::to_string(c) + " " : std::string(); }
-    void Reserved() {}
-    void Bytes(const char* name, char* text, size_t size)
-    {
-        std::printf("%s%s %s\n", m_prefix.c_str(), name, QuoteText(std::string(text, strnlen(text, size))).c_str());
-    }
-    void Int(const char* name, int32_t& value) { std::printf("%s%s %d\n", m_prefix.c_str(), name, value); }
-    void Ints(const char* name, int32_t* values, int count)
-    {
-        std::printf("%s%s", m_prefix.c_str(), name);
-        for (int i = 0; i < count; ++i)
-            std::printf(" %d", values[i]);
-        std::printf("\n");
-    }
-
-private:
-    std::string m_prefix;
-};
+void PrintField(const SaveField& f)
+{
+    if (f.character >= 0)
+        std::printf("char %d ", f.character);
+    std::printf("%s", f.name);
+    if (f.kind == SaveField::Kind::Text)
+        std::printf(" %s", QuoteText(std::string(f.text, strnlen(f.text, f.size))).c_str());
+    for (int i = 0; i < f.count; ++i)
+        std::printf(" %d", f.ints[i]);
+    std::printf("\n");
+}
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: corvan-tool save new GAMEDIR OUT\n       corvan-tool save dump FILE\n");
+    std::fprintf(stderr, "usage: corvan-tool save new GAMEDIR OUT\n       corvan-tool save dump FILE\n"
+                         "       corvan-tool save set FILE NAME=VALUE...\n");
     return 2;
 }
 
@@ -59,26 +52,59 @@ int RunNew(const char* gameDir, const char* out)
     return 0;
 }
 
-int RunDump(const char* file)
+// A slot file read whole; false after saying why on stderr.
+bool ReadSlot(const char* file, GameState& state)
 {
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
     if (ec) {
         std::fprintf(stderr, "corvan-tool save: cannot open %s\n", file);
-        return 1;
+        return false;
     }
     if (size != kSaveImageSize) {
         std::fprintf(stderr, "corvan-tool save: %s is %ju bytes long; a save slot is %zu bytes\n", file,
                      uintmax_t(size), kSaveImageSize);
-        return 1;
+        return false;
     }
-    GameState state;
     if (!ReadSaveFile(file, state)) {
         std::fprintf(stderr, "corvan-tool save: cannot read %s\n", file);
+        return false;
+    }
+    return true;
+}
+
+int RunDump(const char* file)
+{
+    GameState state;
+    if (!ReadSlot(file, state))
+        return 1;
+    for (const SaveField& f : SaveFieldTable(state))
+        PrintField(f);
+    return 0;
+}
+
+// Every assignment is checked before anything is written: one refused name or value leaves
+// the file as it was.
+int RunSet(const char* file, int count, char** assignments)
+{
+    GameState state;
+    if (!ReadSlot(file, state))
+        return 1;
+    std::vector<SaveField> table = SaveFieldTable(state);
+    bool refused = false;
+    for (int i = 0; i < count; ++i) {
+        std::string error = SetSaveField(table, assignments[i]);
+        if (!error.empty()) {
+            std::fprintf(stderr, "corvan-tool save: %s\n", error.c_str());
+            refused = true;
+        }
+    }
+    if (refused)
+        return 1;
+    if (!WriteSaveFile(file, state)) {
+        std::fprintf(stderr, "corvan-tool save: cannot write %s\n", file);
         return 1;
     }
-    FieldPrinter printer;
-    VisitSaveFields(state, printer);
     return 0;
 }
 
@@ -88,10 +114,13 @@ int RunSaveTool(int argc, char** argv)
         return RunNew(argv[2], argv[3]);
     if (argc == 3 && !std::strcmp(argv[1], "dump"))
         return RunDump(argv[2]);
+    if (argc >= 4 && !std::strcmp(argv[1], "set"))
+        return RunSet(argv[2], argc - 3, argv + 3);
     return Usage();
 }
 
 const ToolRegistration newRegistration{"save", "save new GAMEDIR OUT", &RunSaveTool};
 const ToolRegistration dumpRegistration{"save", "save dump FILE", &RunSaveTool};
+const ToolRegistration setRegistration{"save", "save set FILE NAME=VALUE...", &RunSaveTool};
 
 } // namespace

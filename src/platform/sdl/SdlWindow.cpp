@@ -156,8 +156,18 @@ int GameKeyOf(SDL_Keycode sym)
     case SDLK_F5: return WindowMessages::kKeyF5;
     case SDLK_F8: return WindowMessages::kKeyF8;
     case SDLK_F9: return WindowMessages::kKeyF9;
-    default: return -1;
+    case SDLK_BACKSPACE: return WindowMessages::kKeyBackspace;
+    case SDLK_EQUALS: return WindowMessages::kKeyEquals;
+    case SDLK_MINUS: return WindowMessages::kKeyMinus;
+    case SDLK_PERIOD: return WindowMessages::kKeyPeriod;
+    default: break;
     }
+    // Digits and letters are their characters, letters in capitals.
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return int(sym);
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return int(sym - SDLK_a + 'A');
+    return -1;
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "testplay/GameFilesReload.h"
+
+#include "app/GameDlg.h"
+#include "app/GameMode.h"
+#include "data/DataTables.h"
+#include "modes/BootMode.h"
+#include "platform/FileLookup.h"
+#include "testplay/SceneRestart.h"
+
+namespace {
+
+int ReloadScripts(CGameDlg& dlg)
+{
+    int read = 0;
+    for (const GameScript& s : kGameScripts) {
+        CScriptEngine& engine = dlg.*s.engine;
+        const int line = engine.GetCurrentLine();
+        // A script that went away keeps what was read before.
+        if (engine.Load(ResolveGameFile(std::string("SIN\\") + s.file)) < 0)
+            continue;
+        engine.SetCurrentLine(line);
+        ++read;
+    }
+    return read;
+}
+
+// The next battle's monsters are rows of the monster table: they follow their rows into the
+// table read anew (or are gone with them).
+void ReloadTables(CGameDlg& dlg)
+{
+    int rows[4];
+    for (int i = 0; i < 4; ++i) {
+        CharacterRecord* m = dlg.m_enemies[i];
+        const bool inTable = m && m >= g_monsters.data() && m < g_monsters.data() + g_monsters.size();
+        rows[i] = inTable ? int(m - g_monsters.data()) : -1;
+    }
+    LoadDataTables();
+    for (int i = 0; i < 4; ++i)
+        if (rows[i] >= 0)
+            dlg.m_enemies[i] = MonsterRow(rows[i]);
+}
+
+} // namespace
+
+std::string ReloadGameFiles(CGameDlg& dlg)
+{
+    GameFiles().Invalidate();
+    const bool scene = SceneRunning(dlg);
+    const std::string label = scene ? RunningLabel(*dlg.m_script) : std::string();
+    const int scripts = ReloadScripts(dlg);
+    // A battle holds rows of the tables it started with; they are read again after it.
+    const bool tables = dlg.m_mode != Battle;
+    if (tables)
+        ReloadTables(dlg);
+    LoadBootPictures(dlg);
+
+    std::string said = "Reloaded " + std::to_string(scripts) + " scripts" + (tables ? ", the tables" : "") +
+                       " and the pictures";
+    if (!scene)
+        return said + "; no scene is running to start again.";
+    RestartScene(dlg, label);
+    return said + "; the scene starts again at " + (label.empty() ? std::string("its first line") : label) + ".";
+}

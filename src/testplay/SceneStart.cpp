@@ -1,0 +1,130 @@
+#include "testplay/SceneStart.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "app/GameDlg.h"
+#include "app/GameMode.h"
+#include "data/SaveSlots.h"
+#include "data/TextEncoding.h"
+#include "modes/BootMode.h"
+#include "platform/FileLookup.h"
+#include "platform/GameClock.h"
+#include "testplay/SceneRestart.h"
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+const GameScript* ScriptNamed(const std::string& name)
+{
+    for (const GameScript& s : kGameScripts)
+        if (Lower(name) == s.file)
+            return &s;
+    return nullptr;
+}
+
+// The label as the script spells it: the bytes given (in any case), or the UTF-8 of a code
+// page 936 label.
+std::optional<std::string> FindLabelBytes(const CScriptEngine& script, const std::string& label)
+{
+    if (std::optional<std::string> found = LabelAnyCase(script, label))
+        return found;
+    std::optional<std::string> gbk = Utf8ToGbk(label);
+    if (gbk && script.FindLabel(*gbk) != 0)
+        return gbk;
+    return std::nullopt;
+}
+
+bool LoadStartState(const SceneStart& start, GameState& state, CScriptEngine* mainScript)
+{
+    if (start.slot >= 0)
+        return mainScript ? LoadGame(state, start.slot, *mainScript) : LoadGame(state, start.slot, nullptr);
+    return ReadSaveFile(start.slotFile, state);
+}
+
+// Stands in front of the title: the boot's Enter starts the scene, every other call is the
+// title's own.
+class SceneStartMode final : public ModeHandler {
+public:
+    SceneStartMode(ModeContext& context, std::unique_ptr<ModeHandler> title, SceneStart start)
+        : ModeHandler(context), m_title(std::move(title)), m_start(std::move(start))
+    {
+    }
+
+    bool Handle(int x, int y, int event) override
+    {
+        if (m_started || event != Enter)
+            return m_title->Handle(x, y, event);
+        m_started = true;
+        ModeContext& c = m_ctx;
+        // The title reseeds on every call; the scene starts from the same seed it would.
+        c.Random().Seed(static_cast<uint32_t>(c.Clock().Seconds()));
+        NewGame(c.m_gameState, c.m_gameEnd, c.m_mainScript);
+        c.m_continueGame = 0;
+        if (m_start.slot >= 0 || !m_start.slotFile.empty()) {
+            // Checked before the window opened; a slot that went away since starts a new game.
+            if (LoadStartState(m_start, c.m_gameState, &c.m_mainScript))
+                c.m_continueGame = 1;
+        }
+        CScriptEngine& engine = c.*ScriptNamed(m_start.script)->engine;
+        engine.JumpToLabel(m_start.label);
+        c.m_script = &engine;
+        c.m_activePanel = nullptr;
+        c.PushMode(Scene);
+        c.SetNextEvent(Enter);
+        return true;
+    }
+
+private:
+    std::unique_ptr<ModeHandler> m_title;
+    SceneStart m_start;
+    bool m_started = false;
+};
+
+} // namespace
+
+std::string PrepareSceneStart(const std::string& scriptAndLabel, const std::string& slot, SceneStart& start)
+{
+    const size_t colon = scriptAndLabel.find(':');
+    const std::string name = scriptAndLabel.substr(0, colon);
+    const GameScript* script = ScriptNamed(name);
+    if (!script)
+        return "--start: " + name + " is not one of the game's scripts (main.sin, staff.sin, battle.sin, maze.sin, "
+                                    "prom.sin, shop.sin, levelup.sin)";
+    const std::string path = ResolveGameFile(std::string("SIN\\") + script->file);
+    CScriptEngine engine;
+    if (path.empty() || engine.Load(path) < 0)
+        return "--start: the game folder has no SIN/" + std::string(script->file);
+    const std::string label = colon == std::string::npos ? "" : scriptAndLabel.substr(colon + 1);
+    std::optional<std::string> bytes = FindLabelBytes(engine, label);
+    if (!bytes)
+        return "--start: " + std::string(script->file) + " has no label " + label;
+
+    SceneStart prepared{script->file, *bytes, -1, {}};
+    if (slot == "0" || slot == "1" || slot == "2")
+        prepared.slot = slot[0] - '0';
+    else if (!slot.empty())
+        prepared.slotFile = slot;
+    GameState state;
+    std::error_code ec;
+    // The slot reader would say so itself; one line is enough.
+    if (!prepared.slotFile.empty() && std::filesystem::file_size(prepared.slotFile, ec) != kSaveImageSize)
+        return "--slot: " + slot + " is not a save slot";
+    if (!slot.empty() && !LoadStartState(prepared, state, nullptr))
+        return "--slot: " + (prepared.slot >= 0 ? "save slot " + slot + " holds no game" : slot + " is not a save slot");
+    start = prepared;
+    return "";
+}
+
+void InstallSceneStart(CGameDlg& dlg, const SceneStart& start)
+{
+    auto title = dlg.ReplaceModeHandler(Title, nullptr);
+    dlg.ReplaceModeHandler(Title, std::make_unique<SceneStartMode>(dlg, std::move(title), start));
+}
