@@ -54,7 +54,7 @@ const char* CommandLineUsage()
 {
     return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE]\n"
            "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
-           "              [--record FILE] [--save-dir DIR] [--verbose]\n"
+           "              [--record FILE] [--save-dir DIR] [--verbose] [--settings FILE] [--continue]\n"
            "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav] [--epoch SECONDS]]\n"
            "              [--help] [--version] [DATAFILE]\n"
            "Saves go to the game folder's SAVE when it can be written, else to\n"
@@ -120,6 +120,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             if (!value(cl.soundfont)) return missing();
         } else if (a == "--audio-out") {
             if (!value(cl.audioOut)) return missing();
+        } else if (a == "--settings") {
+            if (!value(cl.settingsFile)) return missing();
+        } else if (a == "--continue") {
+            cl.continueGame = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {

@@ -10,8 +10,10 @@
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "app/HeadlessDriver.h"
+#include "app/RunSettings.h"
 #include "app/SessionRecorder.h"
 #include "audio/AudioDevices.h"
+#include "comforts/Comforts.h"
 #include "data/SaveFolder.h"
 #include "data/SaveSlots.h"
 #include "gfx/TextDrawing.h"
@@ -51,7 +53,27 @@ AudioOptions AudioOptionsOf(const CommandLine& cl)
     return options;
 }
 
-int RunHeadless(const CommandLine& cl)
+// The comforts of a run, their volumes going to this run's devices.
+void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings& run, AudioDevices& devices)
+{
+    ComfortOptions options;
+    options.settings = run.settings;
+    options.settingsFile = run.file;
+    options.continueGame = cl.continueGame;
+    options.tickRateHz = cl.tickRate;
+    options.applyAudio = [&devices](const Settings& s) {
+        devices.music->SetVolume(s.musicVolume);
+        devices.sounds->SetVolume(s.soundVolume);
+    };
+    InstallComforts(dlg, options);
+}
+
+SdlWindowOptions WindowOptionsOf(const RunSettings& run)
+{
+    return SdlWindowOptions{run.settings.scale, run.settings.fullscreen, run.settings.smooth};
+}
+
+int RunHeadless(const CommandLine& cl, const RunSettings& run)
 {
     std::ifstream input(cl.inputFile);
     if (!input) {
@@ -65,6 +87,7 @@ int RunHeadless(const CommandLine& cl)
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
     dlg.UseManualWorker();
+    InstallRunComforts(dlg, cl, run, devices);
     devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
     MusicDevice* music = devices.music.get();
     HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir, [music]() { music->Poll(); }});
@@ -73,7 +96,7 @@ int RunHeadless(const CommandLine& cl)
     return status;
 }
 
-int RunRecorded(const CommandLine& cl, const std::string& dataDir)
+int RunRecorded(const CommandLine& cl, const RunSettings& run, const std::string& dataDir)
 {
     std::ofstream out(cl.recordFile, std::ios::trunc);
     if (!out) {
@@ -81,11 +104,12 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir)
         return 2;
     }
     SystemClock clock;
-    SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
+    SdlWindow window(kScreenWidth, kScreenHeight, WindowOptionsOf(run));
     AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
                              RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
+    InstallRunComforts(recorder.Game(), cl, run, devices);
     int result = recorder.Run();
     devices.music->SetNotifyHandler(nullptr);
     if (!out.flush()) {
@@ -95,15 +119,16 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir)
     return result < 0 ? 1 : 0;
 }
 
-int RunWindowed(const CommandLine& cl)
+int RunWindowed(const CommandLine& cl, const RunSettings& run)
 {
     SystemClock clock;
-    SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
+    SdlWindow window(kScreenWidth, kScreenHeight, WindowOptionsOf(run));
     AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
     // The sequencer reports from its own thread; the window hands the report to its thread.
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
+    InstallRunComforts(dlg, cl, run, devices);
     int result = window.RunModal(dlg);
     devices.music->SetNotifyHandler(nullptr);
     return result < 0 ? 1 : 0;
@@ -148,7 +173,8 @@ int CGameApp::Run(int argc, char** argv)
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
 
+    const RunSettings run = SettingsForRun(cl, DefaultSettingsPath());
     if (cl.headless)
-        return RunHeadless(cl);
-    return cl.recordFile.empty() ? RunWindowed(cl) : RunRecorded(cl, dataDir);
+        return RunHeadless(cl, run);
+    return cl.recordFile.empty() ? RunWindowed(cl, run) : RunRecorded(cl, run, dataDir);
 }

@@ -267,7 +267,12 @@ DrawnText Draw(TextFont* font, std::string_view bytes, int width, int height, in
 int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, int size, ColorRef colour, bool bold,
                    uint32_t format)
 {
-    SDL_Surface* back = display.BackBuffer();
+    return DrawTextOnSurface(display.BackBuffer(), rect, text, size, colour, bold, format);
+}
+
+int DrawTextOnSurface(SDL_Surface* back, const Rect& rect, std::string_view text, int size, ColorRef colour, bool bold,
+                      uint32_t format)
+{
     if (!back || size <= 0 || size > kMaxCellHeight)
         return -1;
     format |= DT_WORDBREAK | DT_NOPREFIX;

@@ -7,6 +7,7 @@
 #include "gfx/Rect.h"
 
 class CDisplay;
+struct SDL_Surface;
 
 // Format flags of the game's text drawing, with the values the game's data and code use.
 inline constexpr uint32_t DT_TOP = 0x0000;
@@ -27,6 +28,9 @@ inline constexpr uint32_t DT_NOPREFIX = 0x0800;
 // nothing could be drawn (no display, no font); the game ignores the result.
 int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, int size, ColorRef colour,
                    bool bold, uint32_t format);
+// The same onto any 32-bit surface (an overlay's copy of the frame).
+int DrawTextOnSurface(SDL_Surface* surface, const Rect& rect, std::string_view text, int size, ColorRef colour,
+                      bool bold, uint32_t format);
 
 // The face file for all text (the game's --font option); empty restores the default lookup.
 void SetTextFontFile(const std::string& path);
