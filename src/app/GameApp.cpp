@@ -61,6 +61,7 @@ void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings&
     options.settingsFile = run.file;
     options.continueGame = cl.continueGame;
     options.tickRateHz = cl.tickRate;
+    options.slotLine = !run.replayable;
     options.applyAudio = [&devices](const Settings& s) {
         devices.music->SetVolume(s.musicVolume);
         devices.sounds->SetVolume(s.soundVolume);

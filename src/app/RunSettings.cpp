@@ -7,14 +7,14 @@
 RunSettings SettingsForRun(const CommandLine& cl, const std::filesystem::path& playerFile)
 {
     RunSettings run;
-    const bool replayable = cl.headless || !cl.recordFile.empty();
     if (!cl.settingsFile.empty())
         run.file = cl.settingsFile;
-    else if (!replayable)
+    else if (!cl.headless && cl.recordFile.empty())
         run.file = playerFile;
-    if (run.file.empty()) {
+    run.replayable = run.file.empty() && (cl.headless || !cl.recordFile.empty());
+    if (run.replayable) {
         run.settings.confirmQuit = false;
-    } else {
+    } else if (!run.file.empty()) {
         std::vector<std::string> messages;
         ReadSettingsFile(run.file, run.settings, messages);
         for (const std::string& m : messages)

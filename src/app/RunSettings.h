@@ -8,6 +8,9 @@
 struct RunSettings {
     Settings settings;
     std::filesystem::path file;
+    // A headless or recorded run without --settings: it plays exactly as the game alone would,
+    // unless its input presses a comfort's key.
+    bool replayable = false;
 };
 
 // A windowed run reads --settings FILE or the player's settings.ini; a headless run (and a

@@ -27,6 +27,7 @@ void InstallComforts(CGameDlg& dlg, const ComfortOptions& options)
     dlg.AddLayer(std::make_unique<AutoSkipLayer>(dlg, settings, readFile.value_or(std::filesystem::path())));
     dlg.AddLayer(std::make_unique<TextPaceLayer>(dlg, settings, options.tickRateHz));
     dlg.AddLayer(std::make_unique<SavesLayer>(dlg, options.continueGame, [historyLayer] { historyLayer->Clear(); }));
-    dlg.AddLayer(std::make_unique<SlotInfoLayer>(dlg));
+    if (options.slotLine)
+        dlg.AddLayer(std::make_unique<SlotInfoLayer>(dlg));
     dlg.AddLayer(std::make_unique<QuitLayer>(dlg, settings));
 }

@@ -11,6 +11,9 @@ struct ComfortOptions {
     std::filesystem::path settingsFile;  // where F1's panel writes; empty: nowhere
     bool continueGame = false;           // --continue
     int tickRateHz = 60;
+    // The slot line changes what the load and save lists show without a key being pressed:
+    // off for replays that did not ask for the player's comforts.
+    bool slotLine = true;
     // Applies the volumes to the run's audio devices, at start and on every change.
     std::function<void(const Settings&)> applyAudio;
 };

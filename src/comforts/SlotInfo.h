@@ -7,10 +7,10 @@
 // when it was saved, or that it is empty.
 struct SlotSummary {
     int32_t week = 0;
-    int64_t savedAt = 0;  // seconds since 1970
+    std::string savedAt;  // local time, "YYYY-MM-DD HH:MM"
 };
 
 // The summary of slot 0 to 2 in the save folder in use; nullopt for an empty or unreadable slot.
 std::optional<SlotSummary> ReadSlotSummary(int slot);
-// "Month 2, week 3 - saved 2026-12-16 18:50", or "Empty slot". The time is local.
+// "Month 2, week 3 - saved 2026-12-16 18:50", or "Empty slot".
 std::string DescribeSlot(const std::optional<SlotSummary>& summary);

@@ -33,6 +33,15 @@ void PressS(ComfortGame& game)
     game.dlg->OnKeyDown(WindowMessages::kKeyS);
 }
 
+// An earlier run that reads the story up to `line` and ends, leaving its read file behind.
+void ReadInAnEarlierRun(const TestGameFolder& folder, const std::string& line)
+{
+    ComfortGame game(folder, kStory);
+    game.Add<AutoSkipLayer>(SettingsWith(SkipKind::Read), ReadFile(folder));
+    game.NewGame();
+    game.ClickTo(line);
+}
+
 } // namespace
 
 TEST(AutoMode, GoesOnAfterAPauseThatGrowsWithTheLine)
@@ -78,13 +87,7 @@ TEST(AutoMode, WaitsForThePlayerAtAChoiceAndATextStillTyping)
 TEST(SkipMode, StopsAtTheFirstUnreadLineThenAtTheChoice)
 {
     TestGameFolder folder("skip");
-    {
-        // The first run reads lines one and two.
-        ComfortGame game(folder, kStory);
-        game.Add<AutoSkipLayer>(SettingsWith(SkipKind::Read), ReadFile(folder));
-        game.NewGame();
-        game.ClickTo("Line two");
-    }
+    ReadInAnEarlierRun(folder, "Line two");
     ASSERT_TRUE(std::filesystem::exists(ReadFile(folder)));
     {
         ComfortGame game(folder, kStory);
@@ -122,12 +125,7 @@ TEST(SkipMode, SkippingAllRunsThroughUnreadTextButNotPastAChoice)
 TEST(SkipMode, ADamagedReadFileIsSaidOnceAndCountsAsNothingRead)
 {
     TestGameFolder folder("skipdamaged");
-    {
-        ComfortGame game(folder, kStory);
-        game.Add<AutoSkipLayer>(SettingsWith(SkipKind::Read), ReadFile(folder));
-        game.NewGame();
-        game.ClickTo("Line three");
-    }
+    ReadInAnEarlierRun(folder, "Line three");
     // A bit flipped in the middle of a good file.
     std::string bytes;
     {

@@ -7,6 +7,7 @@
 #include "comforts/SaveFiles.h"
 #include "comforts/SavesLayer.h"
 #include "comforts/SlotInfo.h"
+#include "comforts/SlotInfoLayer.h"
 
 using namespace comforttest;
 
@@ -121,8 +122,7 @@ TEST(Saves, ContinueWithoutASaveStaysAtTheTitle)
 TEST(SlotInfo, NamesTheWeekMonthAndTimeOrAnEmptySlot)
 {
     EXPECT_EQ(DescribeSlot(std::nullopt), "Empty slot");
-    const std::string text = DescribeSlot(SlotSummary{6, 0});
-    EXPECT_EQ(text.rfind("Month 2, week 2 - saved ", 0), 0u) << text;
+    EXPECT_EQ(DescribeSlot(SlotSummary{6, "2026-12-16 18:50"}), "Month 2, week 2 - saved 2026-12-16 18:50");
 
     TestGameFolder folder("slotinfo");
     WriteSaveOfWeek(folder, "CVSAVE1.DAT", 5, 0);
@@ -130,5 +130,28 @@ TEST(SlotInfo, NamesTheWeekMonthAndTimeOrAnEmptySlot)
     const auto summary = ReadSlotSummary(1);
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->week, 5);
+    EXPECT_EQ(summary->savedAt.size(), 16u) << summary->savedAt;
     EXPECT_FALSE(ReadSlotSummary(0)) << "a slot without a file is empty";
+}
+
+TEST(SlotInfo, TheLineFollowsTheSlotUnderThePointerOnTheTitlesLoadList)
+{
+    TestGameFolder folder("slotline");
+    ComfortGame game(folder, kWeekStory);
+    game.Add<SlotInfoLayer>();
+    game.StartAtTitle();
+    CListPanel& list = game.dlg->m_commandMenus[8];
+    game.dlg->m_activePanel = &list;
+    const std::vector<uint32_t> plain = game.Frame();
+
+    struct Step {
+        int highlighted;
+        bool line;
+    } steps[] = {{2, true}, {3, true}, {5, false}, {1, true}, {0, false}};
+    for (const Step& s : steps) {
+        list.highlighted = s.highlighted;
+        game.Ticks(1);
+        EXPECT_EQ(game.dlg->Overlays().Draws(), s.line) << s.highlighted;
+    }
+    EXPECT_EQ(game.Frame(), plain) << "the list is as it was once the pointer leaves the slots";
 }
