@@ -14,10 +14,8 @@ class CDisplay;
 inline constexpr int kPanelTile = 20;  // the lists' frame tile
 inline constexpr int kPanelTextSize = 20;
 
-// A white box over `content` with the frame around it (a plain dark border without the sheet).
+// A white box over `content` (rounded up to whole tiles) with the frame around it.
 void DrawPanelBox(SDL_Surface* frame, const CDisplay& display, const Rect& content);
 // Text in the game's code page, one line unless it wraps at the rectangle's edge.
 void DrawPanelText(SDL_Surface* frame, const Rect& rect, std::string_view text,
                    ColorRef colour = kPanelTextColour, int size = kPanelTextSize, unsigned format = 0);
-// A filled rectangle in a colour (sliders, marks).
-void FillPanelRect(SDL_Surface* frame, const Rect& rect, ColorRef colour);
