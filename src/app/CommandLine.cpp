@@ -54,7 +54,7 @@ const char* CommandLineUsage()
 {
     return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE] [--lang DIR]\n"
            "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
-           "              [--record FILE] [--save-dir DIR] [--verbose]\n"
+           "              [--record FILE] [--save-dir DIR] [--verbose] [--settings FILE] [--continue]\n"
            "              [--start SCRIPT:LABEL [--slot 0-2|FILE]] [--test-play]\n"
            "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav] [--epoch SECONDS]]\n"
            "              [--help] [--version] [DATAFILE]\n"
@@ -139,6 +139,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 return {std::nullopt, "--slot wants 0, 1, 2 or a slot file"};
         } else if (a == "--test-play") {
             cl.testPlay = true;
+        } else if (a == "--settings") {
+            if (!value(cl.settingsFile)) return missing();
+        } else if (a == "--continue") {
+            cl.continueGame = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {

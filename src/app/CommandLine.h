@@ -25,6 +25,8 @@ struct CommandLine {
     bool noSound = false;
     std::string soundfont;
     std::string audioOut;
+    std::string settingsFile;   // --settings; windowed runs default to the player's settings.ini
+    bool continueGame = false;  // --continue: start from the newest save
     bool help = false;
     bool version = false;
     std::string startScene;  // "main.sin:A12": runs that label as a scene instead of the title

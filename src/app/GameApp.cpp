@@ -11,8 +11,10 @@
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "app/HeadlessDriver.h"
+#include "app/RunSettings.h"
 #include "app/SessionRecorder.h"
 #include "audio/AudioDevices.h"
+#include "comforts/Comforts.h"
 #include "data/SaveFolder.h"
 #include "data/SaveSlots.h"
 #include "gfx/TextDrawing.h"
@@ -81,7 +83,28 @@ void InstallFeatures(CGameDlg& dlg, const Features& features)
     ShowTranslations(dlg, features.translator);
 }
 
-int RunHeadless(const CommandLine& cl, const Features& features)
+// The comforts of a run, their volumes going to this run's devices.
+void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings& run, AudioDevices& devices)
+{
+    ComfortOptions options;
+    options.settings = run.settings;
+    options.settingsFile = run.file;
+    options.continueGame = cl.continueGame;
+    options.tickRateHz = cl.tickRate;
+    options.slotLine = !run.replayable;
+    options.applyAudio = [&devices](const Settings& s) {
+        devices.music->SetVolume(s.musicVolume);
+        devices.sounds->SetVolume(s.soundVolume);
+    };
+    InstallComforts(dlg, options);
+}
+
+SdlWindowOptions WindowOptionsOf(const RunSettings& run)
+{
+    return SdlWindowOptions{run.settings.scale, run.settings.fullscreen, run.settings.smooth};
+}
+
+int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& features)
 {
     std::ifstream input(cl.inputFile);
     if (!input) {
@@ -95,6 +118,7 @@ int RunHeadless(const CommandLine& cl, const Features& features)
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
     dlg.UseManualWorker();
+    InstallRunComforts(dlg, cl, run, devices);
     InstallFeatures(dlg, features);
     devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
     MusicDevice* music = devices.music.get();
@@ -104,7 +128,7 @@ int RunHeadless(const CommandLine& cl, const Features& features)
     return status;
 }
 
-int RunRecorded(const CommandLine& cl, const std::string& dataDir, const Features& features)
+int RunRecorded(const CommandLine& cl, const RunSettings& run, const std::string& dataDir, const Features& features)
 {
     std::ofstream out(cl.recordFile, std::ios::trunc);
     if (!out) {
@@ -112,11 +136,12 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir, const Feature
         return 2;
     }
     SystemClock clock;
-    SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
+    SdlWindow window(kScreenWidth, kScreenHeight, WindowOptionsOf(run));
     AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
                              RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
+    InstallRunComforts(recorder.Game(), cl, run, devices);
     InstallFeatures(recorder.Game(), features);
     int result = recorder.Run();
     devices.music->SetNotifyHandler(nullptr);
@@ -127,15 +152,16 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir, const Feature
     return result < 0 ? 1 : 0;
 }
 
-int RunWindowed(const CommandLine& cl, const Features& features)
+int RunWindowed(const CommandLine& cl, const RunSettings& run, const Features& features)
 {
     SystemClock clock;
-    SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
+    SdlWindow window(kScreenWidth, kScreenHeight, WindowOptionsOf(run));
     AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
     // The sequencer reports from its own thread; the window hands the report to its thread.
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
+    InstallRunComforts(dlg, cl, run, devices);
     InstallFeatures(dlg, features);
     int result = window.RunModal(dlg);
     devices.music->SetNotifyHandler(nullptr);
@@ -206,7 +232,8 @@ int CGameApp::Run(int argc, char** argv)
         features.start = start;
     }
 
+    const RunSettings run = SettingsForRun(cl, DefaultSettingsPath());
     if (cl.headless)
-        return RunHeadless(cl, features);
-    return cl.recordFile.empty() ? RunWindowed(cl, features) : RunRecorded(cl, dataDir, features);
+        return RunHeadless(cl, run, features);
+    return cl.recordFile.empty() ? RunWindowed(cl, run, features) : RunRecorded(cl, run, dataDir, features);
 }

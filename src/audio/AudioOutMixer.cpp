@@ -174,6 +174,20 @@ void AudioOutMixer::AdvanceTo(uint32_t atMs)
     RenderTo(atMs);
 }
 
+void AudioOutMixer::MusicVolume(int percent, uint32_t atMs)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    RenderTo(atMs);
+    m_musicVolume = std::clamp(percent, 0, 100);
+}
+
+void AudioOutMixer::SoundVolume(int percent, uint32_t atMs)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    RenderTo(atMs);
+    m_soundVolume = std::clamp(percent, 0, 100);
+}
+
 void AudioOutMixer::RenderTo(uint32_t atMs)
 {
     if (!m_file)
@@ -187,11 +201,16 @@ void AudioOutMixer::RenderTo(uint32_t atMs)
     while (m_frames < target) {
         int n = static_cast<int>(std::min<uint64_t>(kBlock, target - m_frames));
         std::fill(block.begin(), block.begin() + n * 2, 0);
-        if (m_synth)
+        if (m_synth) {
             fluid_synth_write_s16(m_synth, n, block.data(), 0, 2, block.data(), 1, 2);
+            if (m_musicVolume != 100)
+                for (int i = 0; i < n * 2; ++i)
+                    block[i] = static_cast<int16_t>(block[i] * m_musicVolume / 100);
+        }
         for (Voice& v : m_voices) {
             for (int i = 0; i < n * 2 && v.next < v.samples.size(); ++i, ++v.next)
-                block[i] = static_cast<int16_t>(std::clamp(int(block[i]) + int(v.samples[v.next]), -32768, 32767));
+                block[i] = static_cast<int16_t>(
+                    std::clamp(int(block[i]) + int(v.samples[v.next]) * m_soundVolume / 100, -32768, 32767));
         }
         std::erase_if(m_voices, [](const Voice& v) { return v.next >= v.samples.size(); });
         std::fwrite(block.data(), sizeof(int16_t), size_t(n) * 2, m_file);

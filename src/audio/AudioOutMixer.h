@@ -34,6 +34,8 @@ public:
     void SoundStarted(const void* voice, const WaveFormat& format, std::span<const uint8_t> data,
                       uint32_t atMs) override;
     void AdvanceTo(uint32_t atMs) override;
+    void MusicVolume(int percent, uint32_t atMs) override;
+    void SoundVolume(int percent, uint32_t atMs) override;
 
     // Writes the header's sizes and closes the file; later calls do nothing.
     void Finish();
@@ -57,6 +59,8 @@ private:
     struct _fluid_synth_t* m_synth = nullptr;
     struct _fluid_player_t* m_player = nullptr;
     std::vector<Voice> m_voices;
+    int m_musicVolume = 100;  // percent
+    int m_soundVolume = 100;
 };
 
 // Converts PCM samples (8 or 16 bits, mono or stereo) to interleaved 16-bit stereo at `rate`.

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "data/AtomicFile.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "platform/FileLookup.h"
@@ -90,20 +91,6 @@ std::string SlotFileName(int32_t slot)
     return cut == std::string::npos ? std::string() : gamePath.substr(cut + 1);
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<uint8_t> EncodeSaveImage(const GameState& state)
@@ -132,31 +119,7 @@ bool DecodeSaveImage(const uint8_t* bytes, size_t size, GameState& state)
 bool WriteSaveFile(const std::filesystem::path& path, const GameState& state)
 {
     std::vector<uint8_t> image = EncodeSaveImage(state);
-    std::error_code ec;
-    std::filesystem::path folder = path.parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder, ec);
-    std::string temp = path.string() + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, image.data(), image.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    if (!folder.empty()) {
-        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-    }
-    return true;
+    return WriteFileAtomically(path, image.data(), image.size());
 }
 
 bool ReadSaveFile(const std::filesystem::path& path, GameState& state)
@@ -190,21 +153,37 @@ std::filesystem::path SaveFolder()
     return g_saveFolder;
 }
 
-std::optional<std::filesystem::path> SaveSlotWritePath(int32_t slot)
+std::optional<std::filesystem::path> SaveFileWritePath(const std::string& fileName)
 {
-    std::string gamePath = SaveSlotPath(slot);
-    if (gamePath.empty())
-        return std::nullopt;
     std::filesystem::path folder = SaveFolder();
     if (!folder.empty())
-        return FileLookup(folder).ResolveForWrite(SlotFileName(slot));
-    return GameFiles().ResolveForWrite(gamePath);
+        return FileLookup(folder).ResolveForWrite(fileName);
+    return GameFiles().ResolveForWrite("SAVE\\" + fileName);
 }
 
-bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
+std::optional<std::filesystem::path> SaveFileReadPath(const std::string& fileName)
+{
+    std::optional<std::filesystem::path> path;
+    std::filesystem::path folder = SaveFolder();
+    if (!folder.empty())
+        path = FileLookup(folder).Resolve(fileName);
+    if (!path)
+        path = GameFiles().Resolve("SAVE\\" + fileName);
+    return path;
+}
+
+std::optional<std::filesystem::path> SaveSlotWritePath(int32_t slot)
+{
+    const std::string name = SlotFileName(slot);
+    if (name.empty())
+        return std::nullopt;
+    return SaveFileWritePath(name);
+}
+
+bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScriptLine)
 {
     state.scriptLine = int32_t(uint32_t(mainScriptLine) - 1u);
-    auto path = SaveSlotWritePath(slot);
+    auto path = SaveFileWritePath(fileName);
     if (!path)
         return false;
     bool ok = WriteSaveFile(*path, state);
@@ -214,22 +193,30 @@ bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
     return ok;
 }
 
-bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut)
+bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut)
 {
-    std::string gamePath = SaveSlotPath(slot);
-    if (gamePath.empty())
-        return false;
-    std::optional<std::filesystem::path> path;
-    std::filesystem::path folder = SaveFolder();
-    if (!folder.empty())
-        path = FileLookup(folder).Resolve(SlotFileName(slot));
-    if (!path)
-        path = GameFiles().Resolve(gamePath);
+    auto path = SaveFileReadPath(fileName);
     if (!path || !ReadSaveFile(*path, state))
         return false;
     if (scriptLineOut)
         *scriptLineOut = state.scriptLine;
     return true;
+}
+
+bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
+{
+    const std::string name = SlotFileName(slot);
+    if (name.empty()) {
+        state.scriptLine = int32_t(uint32_t(mainScriptLine) - 1u);
+        return false;
+    }
+    return SaveGameFile(state, name, mainScriptLine);
+}
+
+bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut)
+{
+    const std::string name = SlotFileName(slot);
+    return !name.empty() && LoadGameFile(state, name, scriptLineOut);
 }
 
 bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
@@ -241,6 +228,20 @@ bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
 {
     int32_t line = 0;
     if (!LoadGame(state, slot, &line))
+        return false;
+    mainScript.SetCurrentLine(line);
+    return true;
+}
+
+bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript)
+{
+    return SaveGameFile(state, fileName, int32_t(mainScript.GetCurrentLine()));
+}
+
+bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript)
+{
+    int32_t line = 0;
+    if (!LoadGameFile(state, fileName, &line))
         return false;
     mainScript.SetCurrentLine(line);
     return true;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/GameState.h"
@@ -52,11 +53,21 @@ std::optional<std::filesystem::path> SaveSlotWritePath(int32_t slot);
 // receives the stored resume line; otherwise nothing changes.
 bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut);
 
+// The same for a save file of another name in the save folder (the autosave and the quick save
+// beside the game's slots), in the slot format. The read path falls back on the game folder's
+// "SAVE\" as slots do; nullopt when the file is nowhere.
+std::optional<std::filesystem::path> SaveFileWritePath(const std::string& fileName);
+std::optional<std::filesystem::path> SaveFileReadPath(const std::string& fileName);
+bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScriptLine);
+bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut);
+
 // The game's entry points: they take the main script's engine (the one loaded from
 // "main.sin"), whatever engine is running. SaveGame stores GetCurrentLine() - 1; LoadGame
 // moves the engine to the stored line (clamped by the engine) on success.
 bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript);
 bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript);
+bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript);
+bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript);
 
 template <class Visitor>
 void VisitSaveFields(GameState& s, Visitor& v)

@@ -275,6 +275,12 @@ int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, i
     return DrawOnSurface(display.BackBuffer(), rect, text, Encoding::Cp936, size, colour, bold, format);
 }
 
+int DrawTextOnSurface(SDL_Surface* surface, const Rect& rect, std::string_view text, int size, ColorRef colour,
+                      bool bold, uint32_t format)
+{
+    return DrawOnSurface(surface, rect, text, Encoding::Cp936, size, colour, bold, format);
+}
+
 int DrawUtf8Text(SDL_Surface* target, const Rect& rect, std::string_view utf8, int size, ColorRef colour, bool bold,
                  uint32_t format)
 {

@@ -29,6 +29,9 @@ inline constexpr uint32_t DT_NOPREFIX = 0x0800;
 // nothing could be drawn (no display, no font); the game ignores the result.
 int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, int size, ColorRef colour,
                    bool bold, uint32_t format);
+// The same onto any 32-bit surface (an overlay's copy of the frame).
+int DrawTextOnSurface(SDL_Surface* surface, const Rect& rect, std::string_view text, int size, ColorRef colour,
+                      bool bold, uint32_t format);
 
 // The same drawing for UTF-8 text onto any surface of the display's format: our own messages
 // over the frame are not the game's code page 936 text and are not drawn on the back buffer.

@@ -49,4 +49,7 @@ public:
     // Delivers an end of play that is due; devices on a virtual clock need this after the clock
     // moves, real devices report by themselves.
     virtual void Poll() {}
+
+    // The player's music volume, 0 (silent) to 100 (as the file plays); kept across plays.
+    virtual void SetVolume(int /*percent*/) {}
 };

@@ -60,4 +60,7 @@ public:
 
     // Stops a synchronous sound (from another thread, at shutdown).
     virtual void StopSync() = 0;
+
+    // The player's effects volume, 0 (silent) to 100 (as recorded), for every effect.
+    virtual void SetVolume(int /*percent*/) {}
 };

@@ -17,4 +17,7 @@ public:
                               uint32_t atMs) = 0;
     // Time has moved on to atMs with nothing new starting.
     virtual void AdvanceTo(uint32_t atMs) = 0;
+    // The player's volumes (0 to 100) from atMs on.
+    virtual void MusicVolume(int /*percent*/, uint32_t /*atMs*/) {}
+    virtual void SoundVolume(int /*percent*/, uint32_t /*atMs*/) {}
 };

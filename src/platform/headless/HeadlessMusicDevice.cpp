@@ -12,6 +12,12 @@ constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
 
 HeadlessMusicDevice::HeadlessMusicDevice(GameClock& clock, AudioTap* tap) : m_clock(clock), m_tap(tap) {}
 
+void HeadlessMusicDevice::SetVolume(int percent)
+{
+    if (m_tap)
+        m_tap->MusicVolume(percent, m_clock.Milliseconds());
+}
+
 std::vector<HeadlessMusicDevice::Entry> HeadlessMusicDevice::Entries()
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -38,6 +38,7 @@ public:
 
     // Delivers a due end of play and lets the tap catch up with the clock.
     void Poll() override;
+    void SetVolume(int percent) override;
 
 protected:
     uint32_t LoadFile(const std::string& gamePath, const std::filesystem::path& file) override;

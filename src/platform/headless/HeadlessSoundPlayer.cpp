@@ -118,3 +118,9 @@ void HeadlessSoundPlayer::Record(std::string call, uint32_t lengthMs, bool resta
     std::lock_guard<std::mutex> guard(m_lock);
     m_entries.push_back({std::move(call), m_clock.Milliseconds(), lengthMs, restarted});
 }
+
+void HeadlessSoundPlayer::SetVolume(int percent)
+{
+    if (m_tap)
+        m_tap->SoundVolume(percent, m_clock.Milliseconds());
+}

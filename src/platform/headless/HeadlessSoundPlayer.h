@@ -27,6 +27,7 @@ public:
     std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, std::span<const uint8_t> data) override;
     void PlaySync(const std::string& name, const WaveFormat* format, std::span<const uint8_t> samples) override;
     void StopSync() override;
+    void SetVolume(int percent) override;
 
     std::vector<Entry> Entries();
     std::vector<std::string> Calls();

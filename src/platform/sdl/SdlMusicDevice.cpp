@@ -148,3 +148,8 @@ bool SdlMusicDevice::PlayHasEnded()
         return false;
     return m_playFrom + ElapsedMs() >= m_lengthMs || !Mix_PlayingMusic();
 }
+
+void SdlMusicDevice::SetVolume(int percent)
+{
+    Mix_VolumeMusic(std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100);
+}

@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<SdlMusicDevice> Create(const std::string& soundfont);
     ~SdlMusicDevice() override;
 
+    void SetVolume(int percent) override;
+
 protected:
     uint32_t LoadFile(const std::string& gamePath, const std::filesystem::path& file) override;
     void UnloadFile() override;

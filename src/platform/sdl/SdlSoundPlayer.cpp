@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -150,4 +151,10 @@ void SdlSoundPlayer::StopSync()
     }
     if (m_mixer)
         Mix_HaltChannel(SdlMixer::kSyncChannel);
+}
+
+void SdlSoundPlayer::SetVolume(int percent)
+{
+    if (m_mixer)
+        Mix_Volume(-1, std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100);
 }

@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+
+#include "settings/Settings.h"
+
+class CGameDlg;
+
+struct ComfortOptions {
+    Settings settings;
+    std::filesystem::path settingsFile;  // where F1's panel writes; empty: nowhere
+    bool continueGame = false;           // --continue
+    int tickRateHz = 60;
+    // The slot line changes what the load and save lists show without a key being pressed:
+    // off for replays that did not ask for the player's comforts.
+    bool slotLine = true;
+    // Applies the volumes to the run's audio devices, at start and on every change.
+    std::function<void(const Settings&)> applyAudio;
+};
+
+// Registers the text history, auto and skip, the text pace, the settings panel, the saves
+// beside the slots, the slot line and the quit question with the window object.
+void InstallComforts(CGameDlg& dlg, const ComfortOptions& options);

@@ -1,0 +1,78 @@
+#include "comforts/SaveFiles.h"
+
+#include <filesystem>
+
+#include "app/GameDlg.h"
+#include "data/ConstantTables.h"
+#include "data/SaveSlots.h"
+
+std::vector<std::string> ContinueCandidates()
+{
+    std::vector<std::string> names;
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::string path = SaveSlotPath(slot);
+        names.push_back(path.substr(path.find('\\') + 1));
+    }
+    names.push_back(kQuickSaveFile);
+    names.push_back(kAutoSaveFile);
+    return names;
+}
+
+std::optional<std::string> NewestSaveFile(const std::vector<SaveFileTime>& files)
+{
+    const SaveFileTime* newest = nullptr;
+    for (const SaveFileTime& f : files)
+        if (!newest || f.modified > newest->modified)
+            newest = &f;
+    if (!newest)
+        return std::nullopt;
+    return newest->name;
+}
+
+std::optional<std::string> NewestSaveFile(const std::vector<std::string>& names)
+{
+    std::vector<SaveFileTime> found;
+    for (const std::string& name : names) {
+        auto path = SaveFileReadPath(name);
+        std::error_code ec;
+        if (!path)
+            continue;
+        const auto time = std::filesystem::last_write_time(*path, ec);
+        if (!ec)
+            found.push_back({name, int64_t(time.time_since_epoch().count())});
+    }
+    return NewestSaveFile(found);
+}
+
+bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName)
+{
+    return SaveGameFile(dlg.m_gameState, fileName, dlg.m_mainScript);
+}
+
+bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName)
+{
+    GameState loaded = dlg.m_gameState;
+    int32_t line = 0;
+    if (!LoadGameFile(loaded, fileName, &line))
+        return false;
+    // Back to the title the game was started from, as if its load list had been used.
+    while (dlg.m_mode != Title && !dlg.m_modeStack.empty()) {
+        dlg.m_mode = dlg.m_modeStack.back();
+        dlg.m_modeStack.pop_back();
+    }
+    if (dlg.m_mode != Title)
+        return false;
+    NewGame(dlg.m_gameState, dlg.m_gameEnd, dlg.m_mainScript);
+    dlg.m_gameState = loaded;
+    dlg.m_mainScript.SetCurrentLine(line);
+    dlg.m_activePanel = nullptr;
+    dlg.m_inDungeon = 0;
+    dlg.m_windowsHidden = 0;
+    dlg.m_skip = 0;
+    dlg.m_script = &dlg.m_mainScript;
+    dlg.m_audio.StopMusic();
+    dlg.m_continueGame = 1;
+    dlg.PushMode(Scene);
+    dlg.Dispatch(dlg.m_mouseX, dlg.m_mouseY, Enter);
+    return true;
+}

@@ -1,0 +1,70 @@
+#include "comforts/SceneLines.h"
+
+#include "app/GameDlg.h"
+#include "data/ConstantTables.h"
+
+namespace {
+
+std::string SpeakerOf(int face)
+{
+    if (face <= 0 || face >= static_cast<int>(g_speakerNames.size()) || !g_speakerNames[size_t(face)])
+        return "";
+    return g_speakerNames[size_t(face)];
+}
+
+} // namespace
+
+std::vector<SceneLine> SceneLines::Poll(const CGameDlg& dlg)
+{
+    std::vector<SceneLine> out;
+    if (dlg.m_mode != Scene) {
+        m_choiceOpen = false;
+        m_questionOpen = false;
+        return out;
+    }
+    // The answer came before the lines it leads to.
+    PollAnswers(dlg, out);
+    PollWindows(dlg, out);
+    return out;
+}
+
+void SceneLines::PollWindows(const CGameDlg& dlg, std::vector<SceneLine>& out)
+{
+    // The upper window first: a speech there is usually answered below.
+    for (int i : {1, 0}) {
+        const CMessageWindow& w = dlg.m_messageWindows[i];
+        if (!w.visible || w.text.empty()) {
+            m_text[i].clear();
+            m_shown[i] = 0;
+            continue;
+        }
+        // A text set again starts typing from its beginning: the same words said twice.
+        const bool fresh = w.text != m_text[i] || w.shownBytes < m_shown[i];
+        m_text[i] = w.text;
+        m_shown[i] = w.shownBytes;
+        if (fresh)
+            out.push_back(SceneLine{SpeakerOf(w.faceSet), w.text, false});
+    }
+}
+
+void SceneLines::PollAnswers(const CGameDlg& dlg, std::vector<SceneLine>& out)
+{
+    const bool choiceOpen = dlg.m_activePanel == &dlg.m_choicePanel && dlg.m_choicePanel.itemCount > 0;
+    if (m_choiceOpen && !choiceOpen) {
+        // The list highlights the item under the pointer, and a click picks the highlighted one.
+        const int picked = m_choice.HitTest(dlg.m_mouseX, dlg.m_mouseY);
+        if (picked > 0)
+            out.push_back(SceneLine{"", m_choice.items[size_t(picked - 1)], true});
+    }
+    m_choiceOpen = choiceOpen;
+    if (choiceOpen)
+        m_choice = dlg.m_choicePanel;
+
+    const bool questionOpen = dlg.m_activePanel == &dlg.m_okCancelPanel;
+    if (m_questionOpen && !questionOpen) {
+        const int picked = dlg.m_okCancelPanel.highlighted;
+        if (picked == 1 || picked == 2)
+            out.push_back(SceneLine{"", picked == 1 ? kYesAnswer : kNoAnswer, true});
+    }
+    m_questionOpen = questionOpen;
+}

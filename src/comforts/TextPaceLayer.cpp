@@ -1,0 +1,37 @@
+#include "comforts/TextPaceLayer.h"
+
+#include "app/GameDlg.h"
+
+int TextPaceLayer::BytesThisPass(int charactersPerSecond, int tickRateHz, int& credit)
+{
+    // The game's text is double-byte: a character is two bytes typed.
+    credit += charactersPerSecond * 2 * 1000 / tickRateHz;
+    const int bytes = credit / 1000;
+    credit %= 1000;
+    return bytes;
+}
+
+bool TextPaceLayer::Typing() const
+{
+    if (m_dlg.m_mode != Scene || m_dlg.m_windowsHidden || m_dlg.m_skip)
+        return false;
+    for (const CMessageWindow& w : m_dlg.m_messageWindows)
+        if (w.visible && w.shownBytes < static_cast<int>(w.text.size()))
+            return true;
+    return false;
+}
+
+bool TextPaceLayer::BeforeTick()
+{
+    if (m_settings->textSpeed <= 0 || !Typing()) {
+        m_credit = 0;
+        return false;
+    }
+    const int bytes = BytesThisPass(m_settings->textSpeed, m_tickRateHz, m_credit);
+    if (bytes == 0)
+        return true;
+    // The game's own tick types the last byte.
+    for (int i = 1; i < bytes && Typing(); ++i)
+        m_dlg.Dispatch(m_dlg.m_mouseX, m_dlg.m_mouseY, Tick);
+    return false;
+}

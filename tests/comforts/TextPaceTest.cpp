@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "ComfortGame.h"
+#include "comforts/TextPaceLayer.h"
+
+using namespace comforttest;
+
+// Worker passes until the lower balloon has typed out its text.
+int PassesToTypeOut(int charactersPerSecond)
+{
+    TestGameFolder folder("pace");
+    ComfortGame game(folder, "#%%\nTwelve bytes\nNext\n");
+    auto settings = std::make_shared<Settings>();
+    settings->textSpeed = charactersPerSecond;
+    game.Add<TextPaceLayer>(settings, 60);
+    game.NewGame();
+    const CMessageWindow& w = game.dlg->m_messageWindows[0];
+    int passes = 0;
+    while (w.shownBytes < int(w.text.size()) && passes < 1000) {
+        game.Ticks(1);
+        ++passes;
+    }
+    return passes;
+}
+
+TEST(TextPace, TypesAtTheChosenCharactersPerSecond)
+{
+    // The first byte shows as the line opens; eleven more are typed on the passes.
+    struct Case {
+        int speed;
+        int passes;
+    } cases[] = {{0, 11}, {15, 22}, {90, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PassesToTypeOut(c.speed), c.passes) << c.speed;
+}
