@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
+#include "platform/FileReader.h"
 #include "platform/headless/MidiLength.h"
 
 std::unique_ptr<SdlMusicDevice> SdlMusicDevice::Create(const std::string& soundfont)
@@ -87,12 +87,11 @@ void SdlMusicDevice::SetDeadline(bool playing, uint32_t msFromNow)
 
 uint32_t SdlMusicDevice::LoadFile(const std::string&, const std::filesystem::path& file)
 {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > (16u << 20))
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = ReadRegularFile(file, kMaxMidiFileBytes, bytes);
+    ReportUnreadFile(file.string(), read);
+    if (!read.Ok())
         return kMusicErrInvalidFile;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto length = MidiLengthMs(bytes);
     if (!length)
         return kMusicErrInvalidFile;
