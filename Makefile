@@ -6,6 +6,7 @@
 #   make check   - what CI runs: make test, then the threaded tests under TSan, every test again
 #                  under ASan/UBSan, and each fuzzer for FUZZ_SECONDS
 #   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
+#   make deb     - build, then the Debian package corvan_<version>_<arch>.deb in $(BUILD), checked by lintian
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
@@ -20,7 +21,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: run test check deps build fuzz tsan install clean screenshots
+.PHONY: run test check deps build fuzz tsan install deb clean screenshots
 
 deps:
 	bash scripts/install-deps.sh
@@ -64,6 +65,10 @@ fuzz: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/corvan_*.deb
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
