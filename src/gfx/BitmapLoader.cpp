@@ -47,6 +47,14 @@ struct Refusal {
             std::fprintf(stderr, "corvan: %.*s: not a usable bitmap (%s)\n", int(name.size()), name.data(),
                          reason.c_str());
     }
+    // A fault the picture is still shown with.
+    void Note(const std::string& fault) const
+    {
+        if (why)
+            *why = fault;
+        else
+            std::fprintf(stderr, "corvan: %.*s: %s\n", int(name.size()), name.data(), fault.c_str());
+    }
 };
 
 // Reads the file and info headers. The original loader trusted their size fields blindly; here
@@ -130,7 +138,7 @@ std::vector<uint32_t> ReadPalette(SDL_RWops* rw, const BitmapHeader& h)
 // Run-length pictures are decoded here rather than by SDL, which refuses a stream that ends
 // early: a picture decodes as far as its data goes, and pixels it never reaches keep colour 0.
 // Nothing is written outside the picture, whatever the runs and moves claim.
-SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize)
+SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize, const Refusal& refusal)
 {
     const BitmapHeader& h = layout.header;
     const std::vector<uint32_t> palette = ReadPalette(rw, h);
@@ -155,6 +163,7 @@ SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize)
         ++x;
     };
     size_t at = 0;
+    bool ended = false;
     auto more = [&](size_t n) { return data.size() - at >= n; };
     while (y < h.height && more(2)) {
         const uint8_t count = data[at++];
@@ -166,6 +175,7 @@ SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize)
             x = 0;
             ++y;
         } else if (value == 1) {
+            ended = true;
             break;
         } else if (value == 2) {
             if (!more(2))
@@ -182,13 +192,15 @@ SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize)
             at += std::min(bytes + (bytes % 2), data.size() - at);  // runs are padded to 16 bits
         }
     }
+    if (!ended && y < h.height)
+        refusal.Note("run-length data ends before the picture does; the rest shows colour 0");
     return surface;
 }
 
 SDL_Surface* DecodePixels(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize, const Refusal& refusal)
 {
     if (IsRle(layout.header))
-        return DecodeRle(rw, layout, fileSize);
+        return DecodeRle(rw, layout, fileSize, refusal);
     SDL_RWseek(rw, 0, RW_SEEK_SET);
     SDL_Surface* decoded = SDL_LoadBMP_RW(rw, 0);
     if (!decoded) {
@@ -292,7 +304,7 @@ std::optional<std::string> PictureFault(const std::filesystem::path& path)
 {
     std::string why;
     std::optional<DibImage> image = ReadDibPath(path, "", CDisplay::kMaxSlotBytes, &why);
-    if (!image)
+    if (!image || !why.empty())
         return why.empty() ? "cannot be read" : why;
     const BitmapHeader& h = image->header;
     const std::string size = std::to_string(h.width) + " x " + std::to_string(h.height);

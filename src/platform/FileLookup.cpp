@@ -60,7 +60,7 @@ std::optional<std::vector<std::string>> FileLookup::SplitGamePath(std::string_vi
     return parts;
 }
 
-std::optional<fs::path> FileLookup::MatchEntry(const fs::path& dir, const std::string& name)
+std::optional<fs::path> FileLookup::MatchEntry(const fs::path& dir, const std::string& name, bool warn)
 {
     auto it = m_listings.find(dir);
     if (it == m_listings.end()) {
@@ -81,7 +81,7 @@ std::optional<fs::path> FileLookup::MatchEntry(const fs::path& dir, const std::s
     // Names that differ only in case: the exact spelling wins, else the first in byte order.
     auto exact = std::find(names.begin(), names.end(), name);
     const std::string& chosen = exact != names.end() ? *exact : names.front();
-    if (names.size() > 1)
+    if (warn && names.size() > 1)
         WarnCaseClash(dir, names, chosen);
     return dir / chosen;
 }
@@ -104,7 +104,7 @@ std::vector<std::vector<std::string>> FileLookup::CaseClashes(const fs::path& di
 {
     std::lock_guard<std::mutex> guard(m_lock);
     std::vector<std::vector<std::string>> clashes;
-    MatchEntry(dir, "");
+    MatchEntry(dir, "", false);
     for (const auto& [lower, names] : m_listings[dir])
         if (names.size() > 1)
             clashes.push_back(names);
@@ -129,8 +129,10 @@ std::optional<fs::path> FileLookup::Resolve(std::string_view gamePath)
         return std::nullopt;
     }
     fs::path dir = m_root;
-    for (const std::string& part : *parts) {
-        auto next = MatchEntry(dir, part);
+    for (size_t i = 0; i < parts->size(); ++i) {
+        // Only the file itself warns of a case clash: folders are named by the game's own
+        // spelling, and a build tree may hold a "music" beside "MUSIC".
+        auto next = MatchEntry(dir, (*parts)[i], i + 1 == parts->size());
         if (!next)
             return std::nullopt;
         dir = *next;
@@ -151,7 +153,7 @@ std::optional<fs::path> FileLookup::ResolveForWrite(std::string_view gamePath)
     for (const std::string& part : *parts) {
         std::optional<fs::path> next;
         if (matching)
-            next = MatchEntry(dir, part);
+            next = MatchEntry(dir, part, false);
         if (next) {
             dir = *next;
         } else {

@@ -36,7 +36,8 @@ public:
     static std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath);
 
 private:
-    std::optional<std::filesystem::path> MatchEntry(const std::filesystem::path& dir, const std::string& name);
+    std::optional<std::filesystem::path> MatchEntry(const std::filesystem::path& dir, const std::string& name,
+                                                    bool warn);
     void WarnRefused(std::string_view gamePath);
     void WarnCaseClash(const std::filesystem::path& dir, const std::vector<std::string>& names,
                        const std::string& chosen);

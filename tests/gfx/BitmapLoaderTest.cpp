@@ -309,7 +309,8 @@ TEST_F(BitmapLoaderTest, PictureFaultSaysWhy)
         const char* fault;  // a part of the reason; "" for a sound picture
     } cases[] = {
         {"sound", SolidBmp(4, 4, kRed), ""},
-        {"run-length, cut short", Rle8(4, 4, {0, kRed}, std::string(1, char(4))), ""},
+        {"run-length, cut short", Rle8(4, 4, {0, kRed}, std::string(1, char(4))), "data ends before the picture does"},
+        {"run-length, whole", Rle8(1, 1, {0, kRed}, std::string("\x01\x01\x00\x01", 4)), ""},
         {"too wide", HeaderOnly(CDisplay::kMaxSurfaceSide + 1, 2), "more than 8192 on a side"},
         {"no size", HeaderOnly(0, 2), "which no picture has"},
         {"not a bitmap", "GIF89a", "too short"},

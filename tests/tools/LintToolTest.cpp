@@ -12,6 +12,7 @@
 #include "support/RunProgram.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
+#include "data/TextEncoding.h"
 #include "platform/FileLookup.h"
 
 namespace fs = std::filesystem;
@@ -234,6 +235,10 @@ TEST(Lint, FindsEachPlantedFault)
         {"DAT/dungeon.dat:" + std::to_string(floorLine) + ": ", "monster 2 99"},
         {"DAT/monster.dat:" + std::to_string(monsterLine) + ": ", "skill 1 77"},
     };
-    for (const auto& parts : expected)
+    for (std::vector<std::string> parts : expected) {
+        // Findings are printed in UTF-8; the tables hold the names in GBK.
+        for (std::string& part : parts)
+            part = GbkToUtf8(part);
         EXPECT_EQ(CountLines(r.out, parts), 1) << parts[0] << parts[1] << "\n" << r.out;
+    }
 }

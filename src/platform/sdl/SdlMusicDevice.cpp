@@ -90,8 +90,9 @@ uint32_t SdlMusicDevice::LoadFile(const std::string&, const std::filesystem::pat
     std::vector<uint8_t> bytes;
     const FileReadResult read = ReadRegularFile(file, kMaxMidiFileBytes, bytes);
     ReportUnreadFile(file.string(), read);
+    // Said once above; a file that cannot be read is a missing file to the game.
     if (!read.Ok())
-        return kMusicErrInvalidFile;
+        return kMusicErrFileNotFound;
     auto length = MidiLengthMs(bytes);
     if (!length)
         return kMusicErrInvalidFile;
