@@ -242,3 +242,29 @@ TEST(Lint, FindsEachPlantedFault)
         EXPECT_EQ(CountLines(r.out, parts), 1) << parts[0] << parts[1] << "\n" << r.out;
     }
 }
+
+// A loop with no line that waits for the player, and no way out, is found at the jump that
+// closes it; loops that show text, offer a way out or end are not.
+TEST(Lint, FindsLoopsThatNeverWaitForThePlayer)
+{
+    struct Case {
+        const char* name;
+        std::string lines;
+        bool reported;
+    } cases[] = {
+        {"commands only", "#LABEL SPIN_A\n#MUSIC open.mid\n#PICTURE TITLE.BMP\n#FOO\n#JMP SPIN_A\n", true},
+        {"a label jumping to itself", "#LABEL SPIN_B\n#JMP SPIN_B\n", true},
+        {"a line of text inside", "#LABEL SPIN_C\n#MUSIC open.mid\nHello\n#JMP SPIN_C\n", false},
+        {"a condition that can leave", "#LABEL SPIN_D\n#$1=1\n#IF $1==1,SPIN_D,\n#END\n", false},
+        {"a choice inside", "#LABEL SPIN_E\n#SEL 1\n#S Go,SPIN_E\n#JMP SPIN_E\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoCopy demo;
+        const int at = demo.Append("SIN/staff.sin", c.lines);
+        const int jump = at + int(std::count(c.lines.begin(), c.lines.end(), '\n')) - 1;
+        ProgramResult r = RunLint(demo.Root().string());
+        const std::string where = c.reported ? "SIN/staff.sin:" + std::to_string(jump) + ": " : "SIN/staff.sin:";
+        EXPECT_EQ(CountLines(r.out, {where, "never reaches a line that waits"}), c.reported ? 1 : 0) << r.out;
+    }
+}
