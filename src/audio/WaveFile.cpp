@@ -1,13 +1,12 @@
 #include "audio/WaveFile.h"
 
+#include "platform/FileReader.h"
+
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace {
 
-constexpr std::uintmax_t kMaxWaveBytes = 64u << 20;
 
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -114,21 +113,11 @@ std::optional<WaveSound> ParseWave(std::span<const uint8_t> bytes, std::string* 
 
 std::optional<WaveSound> ReadWaveFile(const std::filesystem::path& file, std::string* why)
 {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        Refuse(why, "cannot be read");
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = ReadRegularFile(file, kMaxWaveFileBytes, bytes);
+    if (!read.Ok()) {
+        Refuse(why, read.why.empty() ? "cannot be read" : read.why.c_str());
         return std::nullopt;
     }
-    if (size > kMaxWaveBytes) {
-        Refuse(why, "larger than 64 MiB");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Refuse(why, "cannot be read");
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ParseWave(bytes, why);
 }

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/FileLookup.h"
+#include "platform/FileReader.h"
 
 std::vector<SkillRecord> g_charSkills;
 std::vector<SkillRecord> g_monsterSkills;
@@ -20,24 +20,19 @@ namespace {
 // The whole file, or false when it cannot be opened.
 bool ReadTableFile(const char* fileName, std::string& bytes)
 {
-    std::string gamePath = std::string("DAT\\") + fileName;
-    auto path = GameFiles().Resolve(gamePath);
-    if (!path)
-        return false;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return ReadGameFile(std::string("DAT\\") + fileName, kMaxTableFileBytes, bytes).Ok();
 }
 
 template <class Record, class Parse, class BeforeAppend>
-void LoadTable(const char* fileName, std::vector<Record>& table, Parse parse, BeforeAppend beforeAppend)
+void LoadTable(int tableIndex, std::vector<Record>& table, Parse parse, BeforeAppend beforeAppend,
+               const TableFaultReport& report)
 {
     table.clear();
     std::string bytes;
-    if (!ReadTableFile(fileName, bytes))
+    if (!ReadTableFile(kDataTableFiles[tableIndex], bytes))
         return;
+    // The checks read the bytes before the parsers cut them up.
+    CheckTableLines(tableIndex, bytes, report);
     Record scratch;
     ForEachTableLine(bytes, [&](char* line) {
         scratch.Reset();
@@ -46,6 +41,8 @@ void LoadTable(const char* fileName, std::vector<Record>& table, Parse parse, Be
             table.push_back(scratch);
         }
     });
+    if (auto fault = CheckTableRowCount(tableIndex, table.size()))
+        report(std::string("DAT\\") + kDataTableFiles[tableIndex], 0, *fault);
 }
 
 template <class Record>
@@ -55,24 +52,24 @@ void NothingBeforeAppend(Record&)
 
 } // namespace
 
-void LoadDataTables()
+void LoadDataTables(const TableFaultReport& report)
 {
-    LoadTable(kDataTableFiles[0], g_charSkills, &SkillRecord::ParseSkillLine, NothingBeforeAppend<SkillRecord>);
-    LoadTable(kDataTableFiles[1], g_monsterSkills, &SkillRecord::ParseSkillLine, NothingBeforeAppend<SkillRecord>);
-    LoadTable(kDataTableFiles[2], g_weapons, &UnitRecord::ParseUnitLine, NothingBeforeAppend<UnitRecord>);
-    LoadTable(kDataTableFiles[3], g_accessories, &UnitRecord::ParseUnitLine, NothingBeforeAppend<UnitRecord>);
-    LoadTable(kDataTableFiles[4], g_characters, &CharacterRecord::ParseCharacterLine, [](CharacterRecord& r) {
+    LoadTable(0, g_charSkills, &SkillRecord::ParseSkillLine, NothingBeforeAppend<SkillRecord>, report);
+    LoadTable(1, g_monsterSkills, &SkillRecord::ParseSkillLine, NothingBeforeAppend<SkillRecord>, report);
+    LoadTable(2, g_weapons, &UnitRecord::ParseUnitLine, NothingBeforeAppend<UnitRecord>, report);
+    LoadTable(3, g_accessories, &UnitRecord::ParseUnitLine, NothingBeforeAppend<UnitRecord>, report);
+    LoadTable(4, g_characters, &CharacterRecord::ParseCharacterLine, [](CharacterRecord& r) {
         r.tableIndex = int32_t(g_characters.size());
         r.skillTable = &g_charSkills;
-    });
-    LoadTable(kDataTableFiles[5], g_subunits, &UnitRecord::ParseUnitLine, NothingBeforeAppend<UnitRecord>);
-    LoadTable(kDataTableFiles[6], g_monsters, &CharacterRecord::ParseCharacterLine, [](CharacterRecord& r) {
+    }, report);
+    LoadTable(5, g_subunits, &UnitRecord::ParseUnitLine, NothingBeforeAppend<UnitRecord>, report);
+    LoadTable(6, g_monsters, &CharacterRecord::ParseCharacterLine, [](CharacterRecord& r) {
         r.skillTable = &g_monsterSkills;
         for (int k = 0; k < kCharacterSkills; ++k)
             r.skillEnabled[k] = r.skills[k] >= 0 ? 1 : 0;
-    });
-    LoadTable(kDataTableFiles[7], g_dungeonFloors, &DungeonFloorRecord::ParseFloorLine,
-              NothingBeforeAppend<DungeonFloorRecord>);
+    }, report);
+    LoadTable(7, g_dungeonFloors, &DungeonFloorRecord::ParseFloorLine,
+              NothingBeforeAppend<DungeonFloorRecord>, report);
 }
 
 const SkillRecord& EmptySkill()

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/DataRecords.h"
+#include "data/TableCheck.h"
 
 // The eight program-wide tables, in file order (row 0 is the first accepted line).
 extern std::vector<SkillRecord> g_charSkills;          // "charskill.dat"
@@ -16,8 +17,9 @@ extern std::vector<CharacterRecord> g_monsters;        // "monster.dat"; battles
 extern std::vector<DungeonFloorRecord> g_dungeonFloors; // "dungeon.dat", row n is floor n
 
 // Empties and refills the eight tables from "DAT\..." through GameFiles(). A missing file
-// leaves its table empty. Lines are read whole, however long.
-void LoadDataTables();
+// leaves its table empty. Lines are read whole, however long. Faulty rows and tables too short
+// to play with are told to `report` (stderr by default); they load as they always did.
+void LoadDataTables(const TableFaultReport& report = PrintTableFault);
 
 // Splits a table file's bytes into lines the way the loader reads them (CR LF counts as LF;
 // each line keeps its LF) and calls `onLine` with each, NUL-terminated and writable.

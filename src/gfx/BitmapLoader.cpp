@@ -4,12 +4,15 @@
 #include <SDL_rwops.h>
 #include <SDL_surface.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/FileLookup.h"
+#include "platform/FileReader.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -18,6 +21,8 @@ constexpr int kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 
@@ -29,10 +34,28 @@ struct FileLayout {
     uint32_t pixelOffset = 0;  // from the file header; 0 means "right after the colour table"
 };
 
-void SayRefused(std::string_view name, const char* why)
-{
-    std::fprintf(stderr, "corvan: %.*s: not a usable bitmap (%s)\n", int(name.size()), name.data(), why);
-}
+// Where a refusal goes: the caller's text when it asked for one, else one stderr line.
+struct Refusal {
+    std::string_view name;
+    std::string* why;
+
+    void Say(const std::string& reason) const
+    {
+        if (why)
+            *why = reason;
+        else
+            std::fprintf(stderr, "corvan: %.*s: not a usable bitmap (%s)\n", int(name.size()), name.data(),
+                         reason.c_str());
+    }
+    // A fault the picture is still shown with.
+    void Note(const std::string& fault) const
+    {
+        if (why)
+            *why = fault;
+        else
+            std::fprintf(stderr, "corvan: %.*s: %s\n", int(name.size()), name.data(), fault.c_str());
+    }
+};
 
 // Reads the file and info headers. The original loader trusted their size fields blindly; here
 // they only decide whether the file is worth handing to the decoder.
@@ -93,41 +116,139 @@ bool RowsPresent(const FileLayout& layout, int64_t fileSize)
     return start + rowBytes * h.height <= fileSize;
 }
 
-std::optional<DibImage> DecodeDib(SDL_RWops* rw, std::string_view name)
+bool IsRle(const BitmapHeader& h)
+{
+    return (h.compression == kBiRle8 && h.bitCount == 8) || (h.compression == kBiRle4 && h.bitCount == 4);
+}
+
+// The colour table of a paletted picture; entries the file lacks are black.
+std::vector<uint32_t> ReadPalette(SDL_RWops* rw, const BitmapHeader& h)
+{
+    const uint32_t full = 1u << h.bitCount;
+    std::vector<uint32_t> palette(full, 0);
+    const uint32_t entries = h.clrUsed == 0 || h.clrUsed > full ? full : h.clrUsed;
+    std::vector<uint8_t> bytes(size_t(entries) * 4, 0);
+    SDL_RWseek(rw, kFileHeaderSize + Sint64(h.size), RW_SEEK_SET);
+    const size_t got = SDL_RWread(rw, bytes.data(), 4, entries);
+    for (size_t i = 0; i < got; ++i)
+        palette[i] = uint32_t(bytes[i * 4 + 2]) << 16 | uint32_t(bytes[i * 4 + 1]) << 8 | bytes[i * 4];
+    return palette;
+}
+
+// Run-length pictures are decoded here rather than by SDL, which refuses a stream that ends
+// early: a picture decodes as far as its data goes, and pixels it never reaches keep colour 0.
+// Nothing is written outside the picture, whatever the runs and moves claim.
+SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize, const Refusal& refusal)
+{
+    const BitmapHeader& h = layout.header;
+    const std::vector<uint32_t> palette = ReadPalette(rw, h);
+    const Sint64 start = layout.pixelOffset ? layout.pixelOffset
+                                            : kFileHeaderSize + Sint64(h.size) + Sint64(palette.size()) * 4;
+    std::vector<uint8_t> data(size_t(std::max<Sint64>(fileSize - start, 0)));
+    if (SDL_RWseek(rw, start, RW_SEEK_SET) < 0)
+        data.clear();
+    data.resize(data.empty() ? 0 : SDL_RWread(rw, data.data(), 1, data.size()));
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface)
+        return nullptr;
+    SDL_FillRect(surface, nullptr, palette[0]);
+    const bool four = h.compression == kBiRle4;
+    int64_t x = 0, y = 0;  // y counts rows from the bottom, as they are stored
+    auto put = [&](uint32_t index) {
+        if (x < h.width && y < h.height) {
+            auto* row = static_cast<uint8_t*>(surface->pixels) + (h.height - 1 - y) * int64_t(surface->pitch);
+            reinterpret_cast<uint32_t*>(row)[x] = palette[index & (palette.size() - 1)];
+        }
+        ++x;
+    };
+    size_t at = 0;
+    bool ended = false;
+    auto more = [&](size_t n) { return data.size() - at >= n; };
+    while (y < h.height && more(2)) {
+        const uint8_t count = data[at++];
+        const uint8_t value = data[at++];
+        if (count > 0) {
+            for (int i = 0; i < count && x < h.width; ++i)
+                put(four ? (i % 2 ? value & 0x0F : value >> 4) : value);
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            ended = true;
+            break;
+        } else if (value == 2) {
+            if (!more(2))
+                break;
+            x += data[at++];
+            y += data[at++];
+        } else {
+            const size_t bytes = four ? (size_t(value) + 1) / 2 : value;
+            const size_t used = std::min(bytes, data.size() - at);
+            for (int i = 0; i < value && size_t(four ? i / 2 : i) < used; ++i) {
+                const uint8_t b = data[at + size_t(four ? i / 2 : i)];
+                put(four ? (i % 2 ? b & 0x0F : b >> 4) : b);
+            }
+            at += std::min(bytes + (bytes % 2), data.size() - at);  // runs are padded to 16 bits
+        }
+    }
+    if (!ended && y < h.height)
+        refusal.Note("run-length data ends before the picture does; the rest shows colour 0");
+    return surface;
+}
+
+SDL_Surface* DecodePixels(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize, const Refusal& refusal)
+{
+    if (IsRle(layout.header))
+        return DecodeRle(rw, layout, fileSize, refusal);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    SDL_Surface* decoded = SDL_LoadBMP_RW(rw, 0);
+    if (!decoded) {
+        refusal.Say(SDL_GetError());
+        return nullptr;
+    }
+    if (decoded->w != layout.header.width || decoded->h != layout.header.height) {
+        SDL_FreeSurface(decoded);
+        refusal.Say("size does not match its header");
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(decoded);
+    if (!converted)
+        refusal.Say(SDL_GetError());
+    return converted;
+}
+
+std::optional<DibImage> DecodeDib(SDL_RWops* rw, int64_t room, const Refusal& refusal)
 {
     const Sint64 fileSize = SDL_RWsize(rw);
     const char* why = "";
     std::optional<FileLayout> layout = ReadLayout(rw, &why);
     if (!layout) {
-        SayRefused(name, why);
+        refusal.Say(why);
         return std::nullopt;
     }
     DibImage image;
     image.header = layout->header;
-    if (!SizeFitsSurface(image.header))
+    // A size no slot can take, or more than the display has room for, is not decoded at all:
+    // the caller's surface for it fails and says so.
+    if (!SizeFitsSurface(image.header) ||
+        CDisplay::SurfaceBytes(image.header.width, image.header.height) > room)
         return image;
     if (fileSize >= 0 && !RowsPresent(*layout, fileSize)) {
-        SayRefused(name, "pixel rows missing");
+        refusal.Say("pixel rows missing");
         return std::nullopt;
     }
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    SDL_Surface* decoded = SDL_LoadBMP_RW(rw, 0);
-    if (!decoded) {
-        SayRefused(name, SDL_GetError());
+    image.pixels.reset(DecodePixels(rw, *layout, fileSize, refusal));
+    if (!image.pixels)
         return std::nullopt;
-    }
-    if (decoded->w != image.header.width || decoded->h != image.header.height) {
-        SDL_FreeSurface(decoded);
-        SayRefused(name, "size does not match its header");
-        return std::nullopt;
-    }
-    image.pixels.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB888, 0));
-    SDL_FreeSurface(decoded);
-    if (!image.pixels) {
-        SayRefused(name, SDL_GetError());
-        return std::nullopt;
-    }
     return image;
+}
+
+// The surface-failure message of the loaders, naming the file.
+std::string SurfaceFailedText(const char* text, std::string_view gamePath)
+{
+    return std::string(text) + std::string(gamePath);
 }
 
 }  // namespace
@@ -137,18 +258,34 @@ void SurfaceDeleter::operator()(SDL_Surface* surface) const
     SDL_FreeSurface(surface);
 }
 
-std::optional<DibImage> ReadDibFile(std::string_view gamePath)
+std::optional<DibImage> ReadDibPath(const std::filesystem::path& path, std::string_view name, int64_t room,
+                                    std::string* why)
 {
-    const std::string path = ResolveGameFile(gamePath);
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    FileReadResult opened;
+    std::FILE* file = OpenRegularFile(path, opened);
+    if (!file) {
+        if (why)
+            *why = opened.why;
+        else
+            ReportUnreadFile(name, opened);
         return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw)
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        std::fclose(file);
         return std::nullopt;
-    std::optional<DibImage> image = DecodeDib(rw, gamePath);
+    }
+    std::optional<DibImage> image = DecodeDib(rw, room, Refusal{name, why});
     SDL_RWclose(rw);
     return image;
+}
+
+std::optional<DibImage> ReadDibFile(std::string_view gamePath, int64_t room)
+{
+    auto path = GameFiles().Resolve(gamePath);
+    if (!path)
+        return std::nullopt;
+    return ReadDibPath(*path, gamePath, room, nullptr);
 }
 
 std::optional<DibImage> ReadDibMemory(const void* data, size_t size, std::string_view name)
@@ -158,9 +295,28 @@ std::optional<DibImage> ReadDibMemory(const void* data, size_t size, std::string
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw)
         return std::nullopt;
-    std::optional<DibImage> image = DecodeDib(rw, name);
+    std::optional<DibImage> image = DecodeDib(rw, CDisplay::kMaxSlotBytes, Refusal{name, nullptr});
     SDL_RWclose(rw);
     return image;
+}
+
+std::optional<std::string> PictureFault(const std::filesystem::path& path)
+{
+    std::string why;
+    std::optional<DibImage> image = ReadDibPath(path, "", CDisplay::kMaxSlotBytes, &why);
+    if (!image || !why.empty())
+        return why.empty() ? "cannot be read" : why;
+    const BitmapHeader& h = image->header;
+    const std::string size = std::to_string(h.width) + " x " + std::to_string(h.height);
+    if (h.width <= 0 || h.height <= 0)
+        return "its header gives the size " + size + ", which no picture has";
+    if (!SizeFitsSurface(h))
+        return "its header claims " + size + " pixels, more than " + std::to_string(CDisplay::kMaxSurfaceSide) +
+               " on a side";
+    if (!image->pixels)
+        return "its header claims " + size + " pixels, more than all pictures together may take decoded (" +
+               std::to_string(CDisplay::kMaxSlotBytes >> 20) + " MiB)";
+    return std::nullopt;
 }
 
 int DrawDib(CDisplay& display, int slot, int x, int y, const DibImage& image)
@@ -176,12 +332,12 @@ bool CDisplay::LoadBitmap(int slot, const std::string& path)
 {
     if (!m_created || slot < 0 || slot >= SlotCount())
         return false;
-    std::optional<DibImage> image = ReadDibFile(path);
+    std::optional<DibImage> image = ReadDibFile(path, SlotRoom(slot));
     if (!image)
         return false;
     ReleaseSlot(slot);
     if (!CreateSlotSurface(slot, image->Width(), image->Height(), kColourKey)) {
-        ShowErrorBox(kSurfaceInitFailed);
+        ShowErrorBox(SurfaceFailedText(kSurfaceInitFailed, path));
         return false;
     }
     DrawDib(*this, slot, 0, 0, *image);

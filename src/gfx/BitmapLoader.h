@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "gfx/Display.h"
@@ -26,8 +28,14 @@ struct DibImage {
 };
 
 // Reads a game picture such as "BMP\\LOGO.BMP". Nothing when the file is missing (silently) or
-// is no readable bitmap (said once on stderr with the file name).
-std::optional<DibImage> ReadDibFile(std::string_view gamePath);
+// is no readable bitmap (said once on stderr with the file name). A picture that would take
+// more than `room` bytes decoded is not decoded: it comes without pixels, like one too large
+// for any surface (pass the display's SlotRoom for the slot it goes to).
+std::optional<DibImage> ReadDibFile(std::string_view gamePath, int64_t room = CDisplay::kMaxSlotBytes);
+
+// Why a picture file would not show in the game (unreadable, undecodable, too large), or
+// nothing when it would. Says nothing on stderr.
+std::optional<std::string> PictureFault(const std::filesystem::path& path);
 
 // The same for a file already in memory; `name` is only used in the stderr line.
 std::optional<DibImage> ReadDibMemory(const void* data, size_t size, std::string_view name);

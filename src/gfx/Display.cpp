@@ -150,6 +150,7 @@ void CDisplay::Release()
     SDL_FreeSurface(m_backBuffer);
     m_backBuffer = nullptr;
     m_slots.clear();
+    m_slotBytes = 0;
     m_loaded.clear();
     m_headers.clear();
     m_window = nullptr;
@@ -160,10 +161,7 @@ void CDisplay::ReleaseSlot(int slot)
 {
     if (slot < 0 || slot >= SlotCount())
         return;
-    if (m_slots[slot]) {
-        SDL_FreeSurface(m_slots[slot]);
-        m_slots[slot] = nullptr;
-    }
+    FreeSlotSurface(slot);
     m_loaded[slot] = 0;
     m_headers[slot] = BitmapHeader{};
 }
@@ -195,11 +193,12 @@ bool CDisplay::CreateSlotSurface(int slot, int width, int height, ColorRef key)
         return false;
     if (m_slots[slot]) {
         // The header describes the picture, which the slot's next loader writes again.
-        SDL_FreeSurface(m_slots[slot]);
-        m_slots[slot] = nullptr;
+        FreeSlotSurface(slot);
         m_loaded[slot] = 0;
     }
     if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return false;
+    if (SurfaceBytes(width, height) > SlotRoom(slot))
         return false;
     SDL_Surface* surface = NewSurface(width, height);
     if (!surface)
@@ -207,8 +206,24 @@ bool CDisplay::CreateSlotSurface(int slot, int width, int height, ColorRef key)
     const int64_t keyPixel = MatchColour(surface, key);
     SDL_SetColorKey(surface, SDL_TRUE, static_cast<uint32_t>(keyPixel));
     m_slots[slot] = surface;
+    m_slotBytes += SurfaceBytes(width, height);
     m_loaded[slot] = 1;
     return true;
+}
+
+int64_t CDisplay::SlotRoom(int slot) const
+{
+    const SDL_Surface* current = Slot(slot);
+    return m_slotBudget - m_slotBytes + (current ? SurfaceBytes(current->w, current->h) : 0);
+}
+
+void CDisplay::FreeSlotSurface(int slot)
+{
+    if (SDL_Surface* surface = m_slots[slot]) {
+        m_slotBytes -= SurfaceBytes(surface->w, surface->h);
+        SDL_FreeSurface(surface);
+        m_slots[slot] = nullptr;
+    }
 }
 
 int64_t CDisplay::MatchColour(SDL_Surface* surface, ColorRef colour)

@@ -36,6 +36,9 @@ public:
     static constexpr int kDefaultSlotCount = 250;
     // A side longer than this is no game picture; such surfaces are refused like failed ones.
     static constexpr int kMaxSurfaceSide = 8192;
+    // All slot surfaces together: a folder of pictures that claim huge sizes must not swell
+    // the game. The surface that would pass it is refused like a failed one.
+    static constexpr int64_t kMaxSlotBytes = int64_t(512) << 20;
     static constexpr int kOk = 0;
     static constexpr int kRefused = -1;  // rectangle outside a surface, empty slot, no display
 
@@ -73,6 +76,11 @@ public:
     int ClearBackBuffer();
     void PresentFrame();
     bool CreateSlotSurface(int slot, int width, int height, ColorRef key);
+    // What a new surface for `slot` may take, its current one counted as freed.
+    int64_t SlotRoom(int slot) const;
+    // kMaxSlotBytes unless changed (tests use a small one to show the limit cheaply).
+    void SetSlotBudget(int64_t bytes) { m_slotBudget = bytes; }
+    static int64_t SurfaceBytes(int width, int height) { return int64_t(width) * height * 4; }
     // The surface's pixel value for a colour; for kInvalidColour, the pixel at (0, 0).
     // -1 without a surface.
     static int64_t MatchColour(SDL_Surface* surface, ColorRef colour);
@@ -94,6 +102,7 @@ public:
 
 private:
     void ReleaseSlot(int slot);
+    void FreeSlotSurface(int slot);
 
     GameWindow* m_window = nullptr;
     bool m_created = false;
@@ -104,6 +113,8 @@ private:
     int m_originY = 0;
     SDL_Surface* m_backBuffer = nullptr;
     std::vector<SDL_Surface*> m_slots;
+    int64_t m_slotBytes = 0;
+    int64_t m_slotBudget = kMaxSlotBytes;
     std::vector<int> m_loaded;
     std::vector<BitmapHeader> m_headers;
 };

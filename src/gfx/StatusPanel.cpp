@@ -2,6 +2,7 @@
 
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
+#include "data/WrapArithmetic.h"
 #include "gfx/DigitDrawing.h"
 #include "gfx/WindowFrame.h"
 
@@ -11,12 +12,12 @@ void AddEquipment(CharacterRecord& c, const UnitRecord* item)
 {
     if (!item)
         return;
-    c.curAttack += item->attack;
-    c.curDefence += item->defence;
-    c.curAgility += item->agility;
-    c.curMagic += item->magic;
-    c.curCritical += item->critical;
-    c.curCommand += item->command;
+    c.curAttack = WrapAdd(c.curAttack, item->attack);
+    c.curDefence = WrapAdd(c.curDefence, item->defence);
+    c.curAgility = WrapAdd(c.curAgility, item->agility);
+    c.curMagic = WrapAdd(c.curMagic, item->magic);
+    c.curCritical = WrapAdd(c.curCritical, item->critical);
+    c.curCommand = WrapAdd(c.curCommand, item->command);
 }
 
 struct StatusValue {

@@ -13,6 +13,8 @@ namespace {
 // frame build tries again.
 bool g_frameSheetLoaded = false;
 
+constexpr const char* kFrameSheetPath = "BMP\\FLM.BMP";
+
 int TilesFor(int size, int t)
 {
     return size <= 0 ? 0 : (size + t - 1) / t;
@@ -78,7 +80,7 @@ void ReadWindowBitmap(CMenuPanel& panel, int slot, const std::string& path)
     if (!panel.display)
         return;
     CDisplay& display = *panel.display;
-    auto dib = ReadDibFile(path);
+    auto dib = ReadDibFile(path, display.SlotRoom(slot));
     if (!dib)
         return;
     const BitmapHeader& header = dib->header;
@@ -98,12 +100,12 @@ void LoadFrameSheet(CDisplay& display)
     // The sheet also counts as missing when slot 3 lost its surface (another display, a test).
     if (g_frameSheetLoaded && display.IsSlotLoaded(kFrameSheetSlot))
         return;
-    auto dib = ReadDibFile("BMP\\FLM.BMP");
+    auto dib = ReadDibFile(kFrameSheetPath, display.SlotRoom(kFrameSheetSlot));
     if (!dib)
         return;
     const BitmapHeader& header = dib->header;
     if (!display.CreateSlotSurface(kFrameSheetSlot, header.width, header.height, kColourKey)) {
-        ShowErrorBox("サーフェスの初期化に失敗しました。(ReadFlm)");
+        ShowErrorBox(std::string("サーフェスの初期化に失敗しました。(ReadFlm)") + kFrameSheetPath);
         return;
     }
     DrawDib(display, kFrameSheetSlot, 0, 0, *dib);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "data/GameState.h"
+#include "data/WrapArithmetic.h"
 
 // The command turn's arithmetic on the game state, free of screens and panels.
 
@@ -38,8 +39,3 @@ int32_t DungeonMoveCost(const GameState& state, int item);
 // Character 3's skills follow the research flags 0 to 6.
 void ApplyResearchSkills(GameState& state);
 
-// Adds as the game's 32-bit registers do, wrapping instead of overflowing.
-inline int32_t WrapAdd(int32_t a, int64_t b)
-{
-    return int32_t(uint32_t(a) + uint32_t(uint64_t(b)));
-}

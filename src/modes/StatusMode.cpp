@@ -7,6 +7,7 @@
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "data/GameState.h"
+#include "data/WrapArithmetic.h"
 #include "gfx/StatusPanel.h"
 #include "gfx/WindowFrame.h"
 #include "modes/ModeContext.h"
@@ -42,14 +43,14 @@ void RecomputeTroopCapacity(GameState& state, CharacterRecord& c)
     c.curCommand = c.command;
     if (c.weapon > 0)
         if (const UnitRecord* w = WeaponOf(c))
-            c.curCommand += w->command;
+            c.curCommand = WrapAdd(c.curCommand, w->command);
     if (c.accessory > 0)
         if (const UnitRecord* a = AccessoryOf(c))
-            c.curCommand += a->command;
+            c.curCommand = WrapAdd(c.curCommand, a->command);
     if (c.troopCount > c.curCommand) {
         // Without a stock for the type there is nowhere to return them: they are dropped.
         if (int32_t* stock = TroopStockOf(state, c.troopType))
-            *stock += c.troopCount - c.curCommand;
+            *stock = WrapAdd(*stock, int64_t(c.troopCount) - c.curCommand);
         c.troopCount = c.curCommand;
     }
 }
@@ -158,7 +159,7 @@ void StatusMode::ClickTroopBoard(int button)
     if (!TroopStockOf(c.m_gameState, button - 1))
         return;
     if (int32_t* old = TroopStockOf(c.m_gameState, ch.troopType))
-        *old += ch.troopCount;
+        *old = WrapAdd(*old, ch.troopCount);
     ch.troopType = button - 1;
     ch.troopCount = 0;
     Activate(c.m_statusWindow);
@@ -173,7 +174,7 @@ void StatusMode::ClickNumberPanel(int item)
     switch (item) {
     case 1:
         if (stock) {
-            *stock += ch.troopCount - n.value;
+            *stock = WrapAdd(*stock, int64_t(ch.troopCount) - n.value);
             ch.troopCount = n.value;
         }
         Activate(c.m_statusWindow);
@@ -186,7 +187,7 @@ void StatusMode::ClickNumberPanel(int item)
             --n.value;
         break;
     case 4:
-        if (stock && n.value < *stock + ch.troopCount && n.value < ch.curCommand)
+        if (stock && n.value < int64_t(*stock) + ch.troopCount && n.value < ch.curCommand)
             ++n.value;
         break;
     default:

@@ -60,25 +60,55 @@ std::optional<std::vector<std::string>> FileLookup::SplitGamePath(std::string_vi
     return parts;
 }
 
-std::optional<fs::path> FileLookup::MatchEntry(const fs::path& dir, const std::string& name)
+std::optional<fs::path> FileLookup::MatchEntry(const fs::path& dir, const std::string& name, bool warn)
 {
     auto it = m_listings.find(dir);
     if (it == m_listings.end()) {
-        std::map<std::string, std::string> listing;
+        Listing listing;
         std::error_code ec;
         for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec)) {
             std::string real = d->path().filename().string();
-            // Keep the first of names that differ only in case, in a stable order.
-            auto [pos, inserted] = listing.emplace(LowerAscii(real), real);
-            if (!inserted && real < pos->second)
-                pos->second = real;
+            listing[LowerAscii(real)].push_back(real);
         }
+        for (auto& [lower, names] : listing)
+            std::sort(names.begin(), names.end());
         it = m_listings.emplace(dir, std::move(listing)).first;
     }
-    auto exact = it->second.find(LowerAscii(name));
-    if (exact == it->second.end())
+    auto found = it->second.find(LowerAscii(name));
+    if (found == it->second.end())
         return std::nullopt;
-    return dir / exact->second;
+    const std::vector<std::string>& names = found->second;
+    // Names that differ only in case: the exact spelling wins, else the first in byte order.
+    auto exact = std::find(names.begin(), names.end(), name);
+    const std::string& chosen = exact != names.end() ? *exact : names.front();
+    if (warn && names.size() > 1)
+        WarnCaseClash(dir, names, chosen);
+    return dir / chosen;
+}
+
+void FileLookup::WarnCaseClash(const fs::path& dir, const std::vector<std::string>& names, const std::string& chosen)
+{
+    if (!m_warnedClashes.insert((dir / LowerAscii(chosen)).string()).second)
+        return;
+    std::string list;
+    for (const std::string& n : names)
+        list += (list.empty() ? "" : " and ") + n;
+    std::error_code ec;
+    fs::path shown = fs::relative(dir, m_root, ec);
+    const std::string where = ec || shown == "." ? std::string() : shown.generic_string() + "/";
+    std::fprintf(stderr, "corvan: %s%s differ only in letter case; the game takes %s\n", where.c_str(), list.c_str(),
+                 chosen.c_str());
+}
+
+std::vector<std::vector<std::string>> FileLookup::CaseClashes(const fs::path& dir)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<std::vector<std::string>> clashes;
+    MatchEntry(dir, "", false);
+    for (const auto& [lower, names] : m_listings[dir])
+        if (names.size() > 1)
+            clashes.push_back(names);
+    return clashes;
 }
 
 void FileLookup::WarnRefused(std::string_view gamePath)
@@ -99,8 +129,10 @@ std::optional<fs::path> FileLookup::Resolve(std::string_view gamePath)
         return std::nullopt;
     }
     fs::path dir = m_root;
-    for (const std::string& part : *parts) {
-        auto next = MatchEntry(dir, part);
+    for (size_t i = 0; i < parts->size(); ++i) {
+        // Only the file itself warns of a case clash: folders are named by the game's own
+        // spelling, and a build tree may hold a "music" beside "MUSIC".
+        auto next = MatchEntry(dir, (*parts)[i], i + 1 == parts->size());
         if (!next)
             return std::nullopt;
         dir = *next;
@@ -121,7 +153,7 @@ std::optional<fs::path> FileLookup::ResolveForWrite(std::string_view gamePath)
     for (const std::string& part : *parts) {
         std::optional<fs::path> next;
         if (matching)
-            next = MatchEntry(dir, part);
+            next = MatchEntry(dir, part, false);
         if (next) {
             dir = *next;
         } else {

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     // components keep the case they were given. Nothing for a refused name.
     std::optional<std::filesystem::path> ResolveForWrite(std::string_view gamePath);
 
+    // The groups of names in `dir` (a real folder under the root) that differ only in case,
+    // each in byte order.
+    std::vector<std::vector<std::string>> CaseClashes(const std::filesystem::path& dir);
+
     // Forgets the cached listings (after the game writes files of its own).
     void Invalidate();
 
@@ -31,14 +36,20 @@ public:
     static std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath);
 
 private:
-    std::optional<std::filesystem::path> MatchEntry(const std::filesystem::path& dir, const std::string& name);
+    std::optional<std::filesystem::path> MatchEntry(const std::filesystem::path& dir, const std::string& name,
+                                                    bool warn);
     void WarnRefused(std::string_view gamePath);
+    void WarnCaseClash(const std::filesystem::path& dir, const std::vector<std::string>& names,
+                       const std::string& chosen);
+
+    // Lower-case name -> the real names that match it, in byte order.
+    using Listing = std::map<std::string, std::vector<std::string>>;
 
     std::filesystem::path m_root;
     std::mutex m_lock;
-    // Folder -> (lower-case name -> real name).
-    std::map<std::filesystem::path, std::map<std::string, std::string>> m_listings;
+    std::map<std::filesystem::path, Listing> m_listings;
     bool m_warned = false;
+    std::set<std::string> m_warnedClashes;  // a clash is said once, however often it is met
 };
 
 // The game folder of this run; set once at start-up.

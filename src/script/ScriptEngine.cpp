@@ -1,12 +1,10 @@
 #include "ScriptEngine.h"
 
+#include "platform/FileReader.h"
 #include "script/ScriptReader.h"
 #include "script/ScriptTextFilter.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 // ---------------------------------------------------------------------------
@@ -118,13 +116,11 @@ const std::string kEmpty;
 
 int CScriptEngine::Load(const std::string& path)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return -1;  // opens on POSIX but cannot be read as a file
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in)
+    std::string bytes;
+    const FileReadResult read = ReadRegularFile(path, kMaxScriptFileBytes, bytes);
+    ReportUnreadFile(path, read);
+    if (!read.Ok())
         return -1;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return LoadFromMemory(bytes, path);
 }
 

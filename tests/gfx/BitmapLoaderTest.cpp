@@ -222,10 +222,109 @@ TEST_F(BitmapLoaderTest, BrokenFilesAreRefused)
             EXPECT_FALSE(display.IsSlotLoaded(6));
             EXPECT_EQ(display.Header(6).width, 0);
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。");
+            EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。BMP\\bad.bmp");
             break;
         }
     }
+}
+
+// An 8-bit run-length picture: `stream` is the encoded pixel data after the colour table.
+std::string Rle8(int width, int height, const std::vector<uint32_t>& palette, const std::string& stream)
+{
+    std::string bytes = MakeBmp(width, height, 8, palette, [](int, int) { return 0u; });
+    bytes.resize(14 + 40 + palette.size() * 4);
+    Set32(bytes, 30, 1);
+    Set32(bytes, 2, uint32_t(bytes.size() + stream.size()));
+    return bytes + stream;
+}
+
+// Runs, moves, absolute runs with their padding, and streams that end early or point outside
+// the picture: the picture shows what its data reaches, colour 0 elsewhere, nothing outside.
+TEST_F(BitmapLoaderTest, RunLengthPicturesDecodeAsFarAsTheirDataGoes)
+{
+    const std::vector<uint32_t> palette = {0x000000, kRed, kGreen, 0x0000FF};
+    auto bytes = [](std::initializer_list<int> list) {
+        std::string out;
+        for (int b : list)
+            out.push_back(char(b));
+        return out;
+    };
+    // Bottom row: 2 red, an absolute run green-blue-red (padded); then the next row, a move one
+    // pixel right, and 2 green.
+    const std::string stream = bytes({2, 1, 0, 3, 2, 3, 1, 0, 0, 0, 0, 2, 1, 0, 2, 2});
+    struct Case {
+        const char* name;
+        std::string data;
+        std::vector<std::string> rows;  // top row first: '.' colour 0, 'r', 'g', 'b'
+    } cases[] = {
+        {"whole stream and its end", stream + bytes({0, 1}), {".gg..", "rrgbr"}},
+        {"no end mark", stream, {".gg..", "rrgbr"}},
+        {"cut inside the absolute run", stream.substr(0, 5), {".....", "rrg.."}},
+        {"cut inside a move", stream.substr(0, 12), {".....", "rrgbr"}},
+        {"runs past the right edge, moves past the top", bytes({9, 1, 0, 2, 0, 9, 4, 2}), {".....", "rrrrr"}},
+        {"no pixel data at all", "", {".....", "....."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("BMP/rle.bmp", Rle8(5, 2, palette, c.data));
+        ASSERT_TRUE(display.LoadBitmap(4, "BMP\\rle.bmp"));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const char want = c.rows[size_t(y)][size_t(x)];
+                const uint32_t colour = want == 'r' ? kRed : want == 'g' ? kGreen : want == 'b' ? 0x0000FFu : 0u;
+                EXPECT_EQ(PixelAt(display.Slot(4), x, y), colour) << x << "," << y;
+            }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The pictures held together have a ceiling: the one that would pass it is refused with the
+// file's name, costs no decoding, and freeing a slot makes room again.
+TEST_F(BitmapLoaderTest, PicturesTogetherStayWithinTheBudget)
+{
+    display.SetSlotBudget(CDisplay::SurfaceBytes(100, 100) * 2);
+    folder.Write("BMP/a.bmp", SolidBmp(100, 100, kRed));
+    folder.Write("BMP/b.bmp", SolidBmp(100, 100, kGreen));
+    folder.Write("BMP/c.bmp", Rle8(150, 100, {0, kRed}, ""));
+    ASSERT_TRUE(display.LoadBitmap(10, "BMP\\a.bmp"));
+    ASSERT_TRUE(display.LoadBitmap(11, "BMP\\b.bmp"));
+    EXPECT_FALSE(display.LoadBitmap(12, "BMP\\c.bmp"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。BMP\\c.bmp");
+    // Replacing a slot's picture counts its old one as gone.
+    EXPECT_TRUE(display.LoadBitmap(11, "BMP\\a.bmp"));
+    EXPECT_FALSE(ReadDibFile("BMP\\c.bmp", display.SlotRoom(12))->pixels);
+    display.Release();
+    ASSERT_TRUE(display.Create(nullptr, 800, 625, CDisplay::kDefaultSlotCount, false));
+    display.SetSlotBudget(CDisplay::SurfaceBytes(100, 100) * 2);
+    EXPECT_TRUE(display.LoadBitmap(12, "BMP\\c.bmp"));
+}
+
+// What lint says of a picture: nothing for a good one, the reason for each kind of fault.
+TEST_F(BitmapLoaderTest, PictureFaultSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* fault;  // a part of the reason; "" for a sound picture
+    } cases[] = {
+        {"sound", SolidBmp(4, 4, kRed), ""},
+        {"run-length, cut short", Rle8(4, 4, {0, kRed}, std::string(1, char(4))), "data ends before the picture does"},
+        {"run-length, whole", Rle8(1, 1, {0, kRed}, std::string("\x01\x01\x00\x01", 4)), ""},
+        {"too wide", HeaderOnly(CDisplay::kMaxSurfaceSide + 1, 2), "more than 8192 on a side"},
+        {"no size", HeaderOnly(0, 2), "which no picture has"},
+        {"not a bitmap", "GIF89a", "too short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder.Write("BMP/p.bmp", c.bytes);
+        const std::optional<std::string> fault = PictureFault(path);
+        if (*c.fault == '\0')
+            EXPECT_FALSE(fault) << *fault;
+        else
+            EXPECT_NE(fault.value_or("").find(c.fault), std::string::npos) << fault.value_or("");
+    }
+    EXPECT_NE(PictureFault(folder.Root() / "BMP").value_or("").find("a folder"), std::string::npos);
 }
 
 // The two steps the panel loaders use: the image knows its header even when its size is no

@@ -1,6 +1,9 @@
 #include "ModeTestSupport.h"
 
+#include <climits>
 #include <functional>
+
+#include "gfx/StatusPanel.h"
 
 using namespace modetest;
 
@@ -266,4 +269,42 @@ TEST(StatusScreen, RightButtonStepsBackAndLeavesFromTheCharacterList)
     EXPECT_EQ(f.dlg.m_mode, CommandTurn);
     EXPECT_TRUE(f.dlg.m_modeStack.empty());
     EXPECT_EQ(f.dlg.others, (std::vector<Call>{{CommandTurn, Resume}}));
+}
+
+// Table values at the 32-bit extremes: bonuses and returned troops wrap like the game's
+// registers instead of overflowing.
+TEST(StatusScreen, CapacityAndBonusesWrapAtTheExtremes)
+{
+    struct Case {
+        const char* what;
+        int32_t base, bonus, troopCount, stock;
+        int32_t curCommand, troopsAfter, stockAfter;
+    };
+    const Case cases[] = {
+        {"capacity past INT_MAX wraps negative", INT32_MAX, 2, 0, 0, INT32_MIN + 1, INT32_MIN + 1, INT32_MAX},
+        {"capacity below INT_MIN wraps and keeps the troops", INT32_MIN, -1, INT32_MAX, 0, INT32_MAX, INT32_MAX, 0},
+        {"troops returned past the stock's limit", 0, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN,
+         INT32_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState state;
+        g_weapons.assign(1, Unit(0, 0));
+        g_weapons[0].command = c.bonus;
+        g_weapons[0].attack = INT32_MAX;
+        CharacterRecord ch;
+        ch.command = c.base;
+        ch.attack = 1;
+        ch.weapon = 1;
+        ch.troopType = 0;
+        ch.troopCount = c.troopCount;
+        state.troopStock[0] = c.stock;
+        RecomputeTroopCapacity(state, ch);
+        EXPECT_EQ(ch.curCommand, c.curCommand);
+        EXPECT_EQ(ch.troopCount, c.troopsAfter);
+        EXPECT_EQ(state.troopStock[0], c.stockAfter);
+        RecomputeCurrentValues(ch);
+        EXPECT_EQ(ch.curAttack, INT32_MIN);
+        EXPECT_EQ(ch.curCommand, c.curCommand);
+    }
 }

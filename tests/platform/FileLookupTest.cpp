@@ -73,3 +73,34 @@ TEST_F(FileLookupTest, InvalidateSeesFilesMadeAfterTheFirstLook)
     files.Invalidate();
     EXPECT_EQ(files.Resolve("BMP\\late.bmp"), m_root / "bmp" / "LATE.bmp");
 }
+
+// Two names that differ only in letter case: the exact spelling wins, otherwise the first in
+// byte order; the clash is said once, naming both, however often it is met.
+TEST_F(FileLookupTest, CaseClashesTakeTheExactSpellingElseTheFirstAndWarnOnce)
+{
+    std::ofstream(m_root / "bmp" / "town.bmp") << "lower";
+    std::ofstream(m_root / "bmp" / "TOWN.BMP") << "upper";
+    FileLookup files(m_root);
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"BMP\\town.bmp", "town.bmp"},
+        {"BMP\\TOWN.BMP", "TOWN.BMP"},
+        {"BMP\\Town.bmp", "TOWN.BMP"},  // 'T' sorts before 't'
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        auto found = files.Resolve(c.name);
+        ASSERT_TRUE(found) << c.name;
+        EXPECT_EQ(found->filename(), c.expected) << c.name;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("bmp/TOWN.BMP and town.bmp differ only in letter case"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+
+    const auto clashes = files.CaseClashes(m_root / "bmp");
+    ASSERT_EQ(clashes.size(), 1u);
+    EXPECT_EQ(clashes[0], (std::vector<std::string>{"TOWN.BMP", "town.bmp"}));
+    EXPECT_TRUE(files.CaseClashes(m_root / "Sin").empty());
+}

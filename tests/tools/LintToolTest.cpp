@@ -12,6 +12,7 @@
 #include "support/RunProgram.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
+#include "data/TextEncoding.h"
 #include "platform/FileLookup.h"
 
 namespace fs = std::filesystem;
@@ -234,6 +235,36 @@ TEST(Lint, FindsEachPlantedFault)
         {"DAT/dungeon.dat:" + std::to_string(floorLine) + ": ", "monster 2 99"},
         {"DAT/monster.dat:" + std::to_string(monsterLine) + ": ", "skill 1 77"},
     };
-    for (const auto& parts : expected)
+    for (std::vector<std::string> parts : expected) {
+        // Findings are printed in UTF-8; the tables hold the names in GBK.
+        for (std::string& part : parts)
+            part = GbkToUtf8(part);
         EXPECT_EQ(CountLines(r.out, parts), 1) << parts[0] << parts[1] << "\n" << r.out;
+    }
+}
+
+// A loop with no line that waits for the player, and no way out, is found at the jump that
+// closes it; loops that show text, offer a way out or end are not.
+TEST(Lint, FindsLoopsThatNeverWaitForThePlayer)
+{
+    struct Case {
+        const char* name;
+        std::string lines;
+        bool reported;
+    } cases[] = {
+        {"commands only", "#LABEL SPIN_A\n#MUSIC open.mid\n#PICTURE TITLE.BMP\n#FOO\n#JMP SPIN_A\n", true},
+        {"a label jumping to itself", "#LABEL SPIN_B\n#JMP SPIN_B\n", true},
+        {"a line of text inside", "#LABEL SPIN_C\n#MUSIC open.mid\nHello\n#JMP SPIN_C\n", false},
+        {"a condition that can leave", "#LABEL SPIN_D\n#$1=1\n#IF $1==1,SPIN_D,\n#END\n", false},
+        {"a choice inside", "#LABEL SPIN_E\n#SEL 1\n#S Go,SPIN_E\n#JMP SPIN_E\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoCopy demo;
+        const int at = demo.Append("SIN/staff.sin", c.lines);
+        const int jump = at + int(std::count(c.lines.begin(), c.lines.end(), '\n')) - 1;
+        ProgramResult r = RunLint(demo.Root().string());
+        const std::string where = c.reported ? "SIN/staff.sin:" + std::to_string(jump) + ": " : "SIN/staff.sin:";
+        EXPECT_EQ(CountLines(r.out, {where, "never reaches a line that waits"}), c.reported ? 1 : 0) << r.out;
+    }
 }

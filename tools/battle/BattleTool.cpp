@@ -15,6 +15,7 @@
 #include "data/GameState.h"
 #include "data/SaveSlots.h"
 #include "platform/FileLookup.h"
+#include "platform/FileReader.h"
 #include "platform/GameRandom.h"
 
 namespace {
@@ -144,8 +145,12 @@ bool TablesReadable(const char* gameDir)
         auto path = GameFiles().Resolve(std::string("DAT\\") + file);
         if (!path)
             continue;
-        if (!std::ifstream(*path, std::ios::binary))
+        // Opened without blocking: a pipe in place of a table must not hang the tool.
+        FileReadResult opened;
+        std::FILE* table = OpenRegularFile(*path, opened);
+        if (!table)
             return false;
+        std::fclose(table);
         any = true;
     }
     return any;

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cctype>
 #include <map>
+#include <set>
 
+#include "audio/WaveFile.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "data/GameState.h"
+#include "data/TableCheck.h"
+#include "gfx/BitmapLoader.h"
 #include "modes/BootMode.h"
 #include "platform/FileLookup.h"
+#include "platform/FileReader.h"
+#include "platform/headless/MidiLength.h"
 #include "script/ScriptEngine.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +102,7 @@ std::vector<int> FileLinesOf(std::string_view bytes, int engineLines)
 struct TableLines {
     std::string shownPath;
     std::vector<int> rowLines;
+    int lastLine = 1;
     int LineOf(size_t row) const { return row < rowLines.size() ? rowLines[row] : 1; }
 };
 
@@ -112,13 +118,21 @@ private:
         m_findings.push_back({file, line, std::move(message)});
     }
     std::string Shown(const std::string& gamePath);
-    // A file, not a folder: "#SOUND" with no name names the MUSIC folder itself.
+    // Whether the game finds something under the name; what is wrong with what it finds is
+    // reported at that file, once. "#SOUND" with no name names the MUSIC folder itself, which
+    // is missing rather than broken.
     bool Exists(const std::string& gamePath)
     {
         std::error_code ec;
         auto real = m_files.Resolve(gamePath);
-        return real && fs::is_regular_file(*real, ec);
+        if (!real || gamePath.empty() || gamePath.back() == '\\' || gamePath.back() == '/')
+            return real && fs::is_regular_file(*real, ec);
+        CheckContent(gamePath, *real);
+        return true;
     }
+    void CheckContent(const std::string& gamePath, const fs::path& real);
+    void CheckCaseClashes();
+    void CheckLoops(Script& s);
 
     void LoadScripts();
     void LoadTables();
@@ -146,20 +160,22 @@ private:
     fs::path m_folder;
     FileLookup m_files;
     std::vector<Script> m_scripts;
-    TableLines m_charLines, m_monsterLines, m_floorLines, m_weaponLines, m_accessoryLines;
+    TableLines m_charLines, m_monsterLines, m_floorLines, m_weaponLines, m_accessoryLines, m_charSkillLines,
+        m_monsterSkillLines, m_subunitLines;
     ScriptVarTable m_vars{};
     GameState m_state;
     int32_t m_ruler = 0, m_actionDone = 0, m_gameEnd = 0, m_castleBattle = 0;
     std::vector<LintFinding> m_findings;
+    std::set<fs::path> m_checkedContent;
 };
 
 std::string Linter::Shown(const std::string& gamePath)
 {
     // The folder's own spelling when the file exists, else the game's name with '/'.
     if (auto real = m_files.Resolve(gamePath)) {
-        std::error_code ec;
-        fs::path rel = fs::relative(*real, m_files.Root(), ec);
-        if (!ec && !rel.empty())
+        // Lexically: a link to /dev/zero is named where it stands, not where it points.
+        fs::path rel = real->lexically_relative(m_files.Root());
+        if (!rel.empty())
             return rel.generic_string();
     }
     std::string shown = gamePath;
@@ -181,15 +197,13 @@ void Linter::LoadScripts()
         s.shownPath = Shown(gamePath);
         auto real = m_files.Resolve(gamePath);
         std::string bytes;
-        if (real) {
-            std::ifstream in(*real, std::ios::binary);
-            if (in) {
-                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                s.present = true;
-            }
-        }
+        const FileReadResult read =
+            real ? ReadRegularFile(*real, kMaxScriptFileBytes, bytes) : FileReadResult{FileReadStatus::kMissing, ""};
+        s.present = read.Ok();
         if (!s.present) {
-            Report(s.shownPath, 1, "script missing: the game runs it as an empty script");
+            Report(s.shownPath, 1,
+                   read.status == FileReadStatus::kMissing ? "script missing: the game runs it as an empty script"
+                                                           : read.why + ": the game runs it as an empty script");
             continue;
         }
         s.engine.LoadFromMemory(bytes, s.shownPath);
@@ -205,12 +219,21 @@ TableLines Linter::ReadTableLines(const char* file, Parse parse)
     const std::string gamePath = std::string("DAT\\") + file;
     t.shownPath = Shown(gamePath);
     auto real = m_files.Resolve(gamePath);
-    if (!real) {
-        Report(t.shownPath, 1, "table missing: the game reads it as an empty table");
+    std::string bytes;
+    const FileReadResult read =
+        real ? ReadRegularFile(*real, kMaxTableFileBytes, bytes) : FileReadResult{FileReadStatus::kMissing, ""};
+    if (!read.Ok()) {
+        Report(t.shownPath, 1,
+               read.status == FileReadStatus::kMissing ? "table missing: the game reads it as an empty table"
+                                                       : read.why + ": the game reads it as an empty table");
         return t;
     }
-    std::ifstream in(*real, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int tableIndex = int(std::find_if(std::begin(kDataTableFiles), std::end(kDataTableFiles),
+                                            [&](const char* f) { return std::strcmp(f, file) == 0; }) -
+                               std::begin(kDataTableFiles));
+    CheckTableLines(tableIndex, bytes, [&](std::string_view, int line, const std::string& message) {
+        Report(t.shownPath, line, message);
+    });
     int line = 0;
     Record scratch;
     ForEachTableLine(bytes, [&](char* text) {
@@ -219,18 +242,22 @@ TableLines Linter::ReadTableLines(const char* file, Parse parse)
         if ((scratch.*parse)(text))
             t.rowLines.push_back(line);
     });
+    t.lastLine = std::max(line, 1);
+    if (auto fault = CheckTableRowCount(tableIndex, t.rowLines.size()))
+        Report(t.shownPath, t.lastLine, *fault);
     return t;
 }
 
 void Linter::LoadTables()
 {
-    LoadDataTables();
-    ReadTableLines<SkillRecord>(kDataTableFiles[0], &SkillRecord::ParseSkillLine);
-    ReadTableLines<SkillRecord>(kDataTableFiles[1], &SkillRecord::ParseSkillLine);
+    // The findings below say what the loader would say, with the folder's own file names.
+    LoadDataTables([](std::string_view, int, const std::string&) {});
+    m_charSkillLines = ReadTableLines<SkillRecord>(kDataTableFiles[0], &SkillRecord::ParseSkillLine);
+    m_monsterSkillLines = ReadTableLines<SkillRecord>(kDataTableFiles[1], &SkillRecord::ParseSkillLine);
     m_weaponLines = ReadTableLines<UnitRecord>(kDataTableFiles[2], &UnitRecord::ParseUnitLine);
     m_accessoryLines = ReadTableLines<UnitRecord>(kDataTableFiles[3], &UnitRecord::ParseUnitLine);
     m_charLines = ReadTableLines<CharacterRecord>(kDataTableFiles[4], &CharacterRecord::ParseCharacterLine);
-    ReadTableLines<UnitRecord>(kDataTableFiles[5], &UnitRecord::ParseUnitLine);
+    m_subunitLines = ReadTableLines<UnitRecord>(kDataTableFiles[5], &UnitRecord::ParseUnitLine);
     m_monsterLines = ReadTableLines<CharacterRecord>(kDataTableFiles[6], &CharacterRecord::ParseCharacterLine);
     m_floorLines = ReadTableLines<DungeonFloorRecord>(kDataTableFiles[7], &DungeonFloorRecord::ParseFloorLine);
 }
@@ -573,6 +600,24 @@ void Linter::CheckTableCells()
                what + " " + std::to_string(value) + " names a row that " + table + " does not have (it has " +
                    std::to_string(rows) + ")");
     };
+    // The table that lacks the rows is told too, once, at its end where the rows would go.
+    struct Lack {
+        const TableLines* target;
+        std::string first;
+        int more = 0;
+    };
+    std::vector<Lack> lacks;
+    auto lacking = [&](const TableLines& target, const TableLines& from, size_t row, const std::string& what,
+                       int64_t value, size_t rows) {
+        for (Lack& l : lacks)
+            if (l.target == &target) {
+                ++l.more;
+                return;
+            }
+        lacks.push_back({&target, "has " + std::to_string(rows) + " rows, but " + from.shownPath + ":" +
+                                      std::to_string(from.LineOf(row)) + " needs row " + std::to_string(value) +
+                                      " (" + what + ")"});
+    };
     auto checkSprite = [&](const CharacterRecord& c, const TableLines& lines, size_t row) {
         if (c.sprite < 0 || c.sprite >= int32_t(g_battleSpriteBitmaps.size()))
             missingRow(lines, row, "sprite", c.sprite, "the battle sprite list", g_battleSpriteBitmaps.size());
@@ -581,34 +626,191 @@ void Linter::CheckTableCells()
     };
     for (size_t i = 0; i < g_characters.size(); ++i) {
         const CharacterRecord& c = g_characters[i];
-        if (c.weapon > 0 && !WeaponOf(c))
+        if (c.weapon > 0 && !WeaponOf(c)) {
             missingRow(m_charLines, i, "weapon", c.weapon, "wepon.dat", g_weapons.size());
-        if (c.accessory > 0 && !AccessoryOf(c))
+            lacking(m_weaponLines, m_charLines, i, "weapon", c.weapon, g_weapons.size());
+        }
+        if (c.accessory > 0 && !AccessoryOf(c)) {
             missingRow(m_charLines, i, "accessory", c.accessory, "acc.dat", g_accessories.size());
-        if (c.troopType >= 0 && !TroopTypeOf(c))
+            lacking(m_accessoryLines, m_charLines, i, "accessory", c.accessory, g_accessories.size());
+        }
+        if (c.troopType >= 0 && !TroopTypeOf(c)) {
             missingRow(m_charLines, i, "troop type", c.troopType, "subunit.dat", g_subunits.size());
+            lacking(m_subunitLines, m_charLines, i, "troop type", int64_t(c.troopType) + 1, g_subunits.size());
+        }
         for (int k = 0; k < kCharacterSkills; ++k)
-            if (c.skills[k] >= 0 && !TableRow(g_charSkills, c.skills[k]))
+            if (c.skills[k] >= 0 && !TableRow(g_charSkills, c.skills[k])) {
                 missingRow(m_charLines, i, "skill " + std::to_string(k + 1), c.skills[k], "charskill.dat",
                            g_charSkills.size());
+                lacking(m_charSkillLines, m_charLines, i, "skill " + std::to_string(k + 1),
+                        int64_t(c.skills[k]) + 1, g_charSkills.size());
+            }
         checkSprite(c, m_charLines, i);
     }
     for (size_t i = 0; i < g_monsters.size(); ++i) {
         const CharacterRecord& m = g_monsters[i];
         for (int k = 0; k < kCharacterSkills; ++k)
-            if (m.skills[k] >= 0 && !TableRow(g_monsterSkills, m.skills[k]))
+            if (m.skills[k] >= 0 && !TableRow(g_monsterSkills, m.skills[k])) {
                 missingRow(m_monsterLines, i, "skill " + std::to_string(k + 1), m.skills[k], "monsterskill.dat",
                            g_monsterSkills.size());
+                lacking(m_monsterSkillLines, m_monsterLines, i, "skill " + std::to_string(k + 1),
+                        int64_t(m.skills[k]) + 1, g_monsterSkills.size());
+            }
         checkSprite(m, m_monsterLines, i);
     }
     for (size_t f = 0; f < g_dungeonFloors.size(); ++f)
         for (int k = 0; k < 4; ++k) {
             const int32_t slot = g_dungeonFloors[f].monsterSlot[k];
             // The file counts monsters from 1, so that 0 can mean none.
-            if (slot >= 0 && !MonsterRow(slot))
+            if (slot >= 0 && !MonsterRow(slot)) {
                 missingRow(m_floorLines, f, "monster " + std::to_string(k + 1), int64_t(slot) + 1, "monster.dat",
                            g_monsters.size());
+                lacking(m_monsterLines, m_floorLines, f, "monster " + std::to_string(k + 1), int64_t(slot) + 1,
+                        g_monsters.size());
+            }
         }
+    for (const Lack& l : lacks)
+        Report(l.target->shownPath, l.target->lastLine,
+               l.first + (l.more ? " and " + std::to_string(l.more) + " more rows past its end are named" : ""));
+}
+
+void Linter::CheckContent(const std::string& gamePath, const fs::path& real)
+{
+    if (!m_checkedContent.insert(real).second)
+        return;
+    const std::string shown = Shown(gamePath);
+    std::string ext = real.extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::optional<std::string> fault;
+    std::vector<uint8_t> bytes;
+    if (ext == ".bmp") {
+        fault = PictureFault(real);
+        if (fault)
+            *fault = "picture the game cannot show: " + *fault;
+    } else if (ext == ".mid") {
+        const FileReadResult read = ReadRegularFile(real, kMaxMidiFileBytes, bytes);
+        if (!read.Ok())
+            fault = read.why;
+        else if (!MidiLengthMs(bytes))
+            fault = "music that does not parse as a MIDI file; nothing plays";
+    } else if (ext == ".wav") {
+        const FileReadResult read = ReadRegularFile(real, kMaxWaveFileBytes, bytes);
+        std::string why;
+        if (!read.Ok())
+            fault = read.why;
+        else if (!ParseWave(bytes, &why))
+            fault = "sound that does not parse as a wave file (" + why + "); nothing plays";
+    } else {
+        FileReadResult opened;
+        if (std::FILE* file = OpenRegularFile(real, opened))
+            std::fclose(file);
+        else
+            fault = opened.why;
+    }
+    if (fault)
+        Report(shown, 1, *fault);
+}
+
+void Linter::CheckCaseClashes()
+{
+    std::vector<fs::path> folders{m_files.Root()};
+    std::error_code ec;
+    for (fs::directory_iterator d(m_files.Root(), ec), end; !ec && d != end; d.increment(ec))
+        if (d->is_directory(ec))
+            folders.push_back(d->path());
+    for (const fs::path& folder : folders)
+        for (const std::vector<std::string>& names : m_files.CaseClashes(folder)) {
+            // Folders are looked up by the game's own spelling ("MUSIC\\"): only files clash.
+            if (fs::is_directory(folder / names.front(), ec))
+                continue;
+            std::string others;
+            for (size_t i = 1; i < names.size(); ++i)
+                others += (i > 1 ? ", " : "") + names[i];
+            fs::path rel = fs::relative(folder / names.front(), m_files.Root(), ec);
+            Report(rel.generic_string(), 1,
+                   "differs only in letter case from " + others +
+                       "; the game takes the one a name spells exactly, else " + names.front());
+        }
+}
+
+// Lines a scene passes through without showing anything or waiting for the player, and where
+// each may go next. A loop made only of them, with no way out, would run until the step limit
+// stops the scene.
+void Linter::CheckLoops(Script& s)
+{
+    const int count = s.engine.GetLineCount();
+    auto waits = [&](const std::string& line) {
+        if (line.size() <= 1)
+            return false;
+        if (line[0] == '\'' || line[0] == ',')
+            return true;
+        if (line[0] == '@' || BeginsWith(line, "%%"))
+            return false;
+        if (line[0] != '#')
+            return true;  // a line of text
+        for (const char* k : {"#SEL", "#YNSEL", "#FIGHT", "#COMSTART", "#END", "#SAVE", "#WAIT", "#ROLL", "#RET"})
+            if (BeginsWith(line, k))
+                return true;  // #RET counts as a way out: where it returns to is not followed here
+        return false;
+    };
+    auto target = [&](const std::string& label) {
+        const int at = label.empty() ? 0 : s.engine.FindLabel(label);
+        return at == 0 ? -1 : at + 1;
+    };
+    std::vector<std::vector<int>> next(size_t(std::max(count, 0)));
+    std::vector<char> good(size_t(std::max(count, 0)) + 1, 0);
+    good[size_t(count)] = 1;  // past the last line the scene ends
+    for (int i = 0; i < count; ++i) {
+        const std::string& line = s.engine.GetLine(i);
+        auto& to = next[size_t(i)];
+        if (waits(line)) {
+            good[size_t(i)] = 1;
+        } else if (BeginsWith(line, "#JMP") || BeginsWith(line, "#SUB")) {
+            const int t = target(RestOfLine(line));
+            to.push_back(t < 0 ? i + 1 : t);
+        } else if (BeginsWith(line, "#IF")) {
+            std::string text = WithoutSpaces(line.size() > 4 ? line.substr(4) : std::string());
+            SplitFirst(text, ',');
+            const int then = target(SplitFirst(text, ','));
+            const int otherwise = target(text);
+            if (then >= 0)
+                to.push_back(then);
+            if (otherwise >= 0)
+                to.push_back(otherwise);
+            if (then < 0 || otherwise < 0)
+                to.push_back(i + 1);
+        } else {
+            to.push_back(i + 1);
+        }
+        for (int& t : to)
+            t = std::min(t, count);
+    }
+    // Lines that can reach a wait or the end, found backwards until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = count - 1; i >= 0; --i)
+            if (!good[size_t(i)])
+                for (int t : next[size_t(i)])
+                    if (good[size_t(t)]) {
+                        good[size_t(i)] = 1;
+                        changed = true;
+                        break;
+                    }
+    }
+    // Report each trap at the jump that closes it.
+    for (int i = 0; i < count; ++i) {
+        if (good[size_t(i)])
+            continue;
+        for (int t : next[size_t(i)])
+            if (t <= i) {
+                const std::string& label = s.engine.GetLine(std::max(t - 1, 0));
+                Report(s.shownPath, s.fileLines[size_t(i)],
+                       "loop back to " + Quoted(RestOfLine(label)) +
+                           " never reaches a line that waits for the player; the scene would stop at the step limit");
+                break;
+            }
+    }
 }
 
 void Linter::CheckFixedAssets()
@@ -645,6 +847,7 @@ std::vector<LintFinding> Linter::Run()
             continue;
         const size_t first = m_findings.size();
         CheckScriptStatements(s);
+        CheckLoops(s);
         // A choice reports its own line after its items' targets; show the file in line order.
         std::stable_sort(m_findings.begin() + std::ptrdiff_t(first), m_findings.end(),
                          [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
@@ -652,6 +855,7 @@ std::vector<LintFinding> Linter::Run()
     CheckModeLabels();
     CheckTableCells();
     CheckFixedAssets();
+    CheckCaseClashes();
     return std::move(m_findings);
 }
 

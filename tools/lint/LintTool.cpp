@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ToolRegistry.h"
+#include "data/TextEncoding.h"
 #include "lint/GameLint.h"
 
 namespace {
@@ -21,7 +22,7 @@ int RunLintTool(int argc, char** argv)
     }
     const std::vector<LintFinding> findings = LintGameFolder(argv[1]);
     for (const LintFinding& f : findings)
-        std::printf("%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
+        std::printf("%s:%d: %s\n", GbkToUtf8(f.file).c_str(), f.line, GbkToUtf8(f.message).c_str());
     return findings.empty() ? 0 : 1;
 }
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "ToolRegistry.h"
 #include "data/TextEncoding.h"
+#include "platform/FileReader.h"
 #include "script/ScriptEngine.h"
 #include "translation/ScriptTranslator.h"
 
@@ -228,14 +228,13 @@ int RunConvert(int argc, char** argv, bool decode)
     if (!file)
         return BadOption("%s needs a FILE", decode ? "sin decode" : "sin encode");
 
-    std::error_code dirEc;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file, dirEc)) {
-        std::fprintf(stderr, "corvan-tool sin: cannot open '%s'\n", file);
+    std::string bytes;
+    const FileReadResult read = ReadRegularFile(file, kMaxScriptFileBytes, bytes);
+    if (!read.Ok()) {
+        std::fprintf(stderr, "corvan-tool sin: cannot open '%s'%s%s\n", file, read.why.empty() ? "" : ": ",
+                     read.why.c_str());
         return 1;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
 
     if (!bytes.empty()) {
         const unsigned char first = static_cast<unsigned char>(bytes[0]);

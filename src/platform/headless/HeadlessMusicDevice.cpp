@@ -1,14 +1,7 @@
 #include "platform/headless/HeadlessMusicDevice.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/FileReader.h"
 #include "platform/headless/MidiLength.h"
-
-namespace {
-// Larger files are not music the game ships; refusing them keeps a stray file from being read whole.
-constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
-}
 
 HeadlessMusicDevice::HeadlessMusicDevice(GameClock& clock, AudioTap* tap) : m_clock(clock), m_tap(tap) {}
 
@@ -73,12 +66,12 @@ void HeadlessMusicDevice::Poll()
 
 uint32_t HeadlessMusicDevice::LoadFile(const std::string&, const std::filesystem::path& file)
 {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxMidiBytes)
-        return kMusicErrInvalidFile;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = ReadRegularFile(file, kMaxMidiFileBytes, bytes);
+    ReportUnreadFile(file.string(), read);
+    // Said once above; a file that cannot be read is a missing file to the game.
+    if (!read.Ok())
+        return kMusicErrFileNotFound;
     auto length = MidiLengthMs(bytes);
     if (!length)
         return kMusicErrInvalidFile;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
+#include "platform/FileReader.h"
 #include "platform/headless/MidiLength.h"
 
 std::unique_ptr<SdlMusicDevice> SdlMusicDevice::Create(const std::string& soundfont)
@@ -87,12 +87,12 @@ void SdlMusicDevice::SetDeadline(bool playing, uint32_t msFromNow)
 
 uint32_t SdlMusicDevice::LoadFile(const std::string&, const std::filesystem::path& file)
 {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > (16u << 20))
-        return kMusicErrInvalidFile;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = ReadRegularFile(file, kMaxMidiFileBytes, bytes);
+    ReportUnreadFile(file.string(), read);
+    // Said once above; a file that cannot be read is a missing file to the game.
+    if (!read.Ok())
+        return kMusicErrFileNotFound;
     auto length = MidiLengthMs(bytes);
     if (!length)
         return kMusicErrInvalidFile;

@@ -130,7 +130,7 @@ TEST_F(WindowFrameTest, SheetSurfaceFailureIsReportedAndRetried)
     folder.WriteOversizedBmp("FLM.BMP");
     BuildFrame(panel, 112, 40, 40);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。(ReadFlm)");
+    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。(ReadFlm)BMP\\FLM.BMP");
     BuildFrame(panel, 112, 40, 40);
     EXPECT_EQ(messages.size(), 2u);  // not marked loaded, so tried again
 }
