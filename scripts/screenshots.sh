@@ -1,5 +1,5 @@
 #!/bin/bash
-# Regenerates the README's screenshots in docs/ by replaying the demo's story headless.
+# Regenerates the README's screenshots in docs/ by replaying the demo's festival ending headless.
 #   scripts/screenshots.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build}
@@ -13,12 +13,10 @@ mkdir -p "$work/game"
 for folder in SIN BMP MUSIC DAT; do
   ln -s "$(cd "$build/demo/$folder" && pwd)" "$work/game/$folder"
 done
-for replay in bell-now prepare; do
-  "$build/bin/corvan" --headless --data "$work/game" --input "$replays/$replay.txt" --shots "$work/shots"
-done
+"$build/bin/corvan" --headless --data "$work/game" --input "$replays/festival.txt" --shots "$work/shots"
 
 mkdir -p "$here/docs"
-cp "$work/shots/choice.png" "$here/docs/scene-choice.png"
-cp "$work/shots/bell-tower.png" "$here/docs/scene-picture.png"
-cp "$work/shots/roll-slime.png" "$here/docs/staff-roll.png"
-echo "docs/scene-choice.png docs/scene-picture.png docs/staff-roll.png"
+for shot in title scene choice turn status shop dungeon battle roll; do
+  cp "$work/shots/$shot.png" "$here/docs/demo-$shot.png"
+  echo "docs/demo-$shot.png"
+done

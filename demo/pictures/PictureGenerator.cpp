@@ -1,6 +1,7 @@
 // Writes the demo game's pictures into BMP/ of the folder given on the command line: every
 // file the boot loads, the panel bitmaps drawn to their cell tables, digit sheets with the
 // glyph sizes the number drawing uses, faces, balloons, backgrounds and battle sprites.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,43 +44,81 @@ void Paper(Raster& r)
     r.FrameRect(4, 4, r.Width() - 8, r.Height() - 8, kGold, 1);
 }
 
-// A cell with its label, in the largest of two text sizes that fits.
+// Labels are drawn at twice the font's size, 14 px, so they read at the window's scale 1; a
+// label too wide for its cell stops the build instead of shrinking.
+constexpr int kLabelScale = 2;
+
+bool LabelFits(const std::string& label, int room)
+{
+    if (Raster::TextWidth(label, kLabelScale, true) <= room)
+        return true;
+    std::fprintf(stderr, "corvan-demo-pictures: \"%s\" does not fit in %d px\n", label.c_str(), room);
+    g_failed = true;
+    return false;
+}
+
 void Cell(Raster& r, int x, int y, int w, int h, const std::string& label, bool enabled = true)
 {
     r.Button(x, y, w, h, enabled ? kButtonFace : kDisabledFace);
-    const int scale = Raster::TextWidth(label, 2) <= w - 6 && h >= 18 ? 2 : 1;
-    r.CentredText(x, y, w, h, label, enabled ? kInk : 0x5A5A5A, scale, enabled ? 0xFFF6E0 : Raster::kNoShadow);
+    LabelFits(label, w - 4);
+    r.CentredText(x, y, w, h, label, enabled ? kInk : 0x5A5A5A, kLabelScale, enabled ? 0xFFF6E0 : Raster::kNoShadow,
+                  true);
 }
 
-std::string Pretty(const std::string& key)
+// A shop row: the ware's name at the left, its price in gold at the right; a price below 0
+// marks a ware the shop does not sell, which shows its name alone.
+void PricedCell(Raster& r, int x, int y, int w, int h, const std::string& name, int price)
 {
-    static const std::map<std::string, std::string> kWords = {
-        {"KARI", "Hunt"},       {"MIRYOU", "Charm"},   {"SAKUSEI", "Craft"},  {"KEIYAKU", "Pact"},
-        {"STATUS", "Status"},   {"ENSEI", "March"},    {"HOZON", "Save"},     {"SHURYOU", "End"},
-        {"RYOUMIN", "People"},  {"BOKIN", "Funds"},    {"KAIHATU", "Build"},  {"HANGYAKU", "Revolt"},
-        {"SHOUNIN", "Trade"},   {"YOUHEI", "Hire"},    {"JOUHEKI", "Walls"},  {"KENSETU", "Works"},
-        {"HENSEI", "Troops"},   {"KENKYU", "Study"},   {"NEXT", "Next"},      {"BACK", "Back"},
-        {"TANSAKU", "Search"},  {"RETURN", "Return"},  {"SKELTON", "Skel."},  {"GOLEM", "Golem"},
-        {"GHOUL", "Ghoul"},     {"SAVE", "Save"},      {"LOAD", "Load"},      {"BARUBIE", "Barbie"},
-        {"AZERU", "Azel"},      {"ZOHARU", "Zohar"},   {"DESTO", "Desto"},    {"KAIRU", "Kyle"},
-        {"GADEM", "Gadem"},     {"ARIEL", "Ariel"},    {"TYUNYAN", "Chun"},
+    r.Button(x, y, w, h, kButtonFace);
+    const std::string gold = price >= 0 ? std::to_string(price) : "";
+    const int priceWidth = Raster::TextWidth(gold, kLabelScale, true);
+    LabelFits(name, w - 10 - (gold.empty() ? 0 : priceWidth + 6));
+    const int ty = y + (h - 7 * kLabelScale) / 2;
+    r.Text(x + 5 + 1, ty + 1, name, 0xFFF6E0, kLabelScale, true);
+    r.Text(x + 5, ty, name, kInk, kLabelScale, true);
+    r.Text(x + w - 5 - priceWidth, ty, gold, 0x8A5A10, kLabelScale, true);
+}
+
+// What each command key's button says. Keys repeated across menus say the same everywhere.
+const std::map<std::string, std::string>& CommandLabels()
+{
+    static const std::map<std::string, std::string> kLabels = {
+        {"KARI", "Hunt"},       {"MIRYOU", "Speech"},    {"SAKUSEI", "Raise"},    {"KEIYAKU", "Pact"},
+        {"KYUSOKU1", "Rest"},   {"TANSAKU1", "Delve"},   {"STATUS", "Status"},    {"ENSEI", "Feast"},
+        {"HOZON", "Save"},      {"SHURYOU", "Pass"},     {"RYOUMIN", "Aid"},      {"BOKIN", "Funds"},
+        {"KAIHATU", "Mine"},    {"HANGYAKU", "Patrol"},  {"KYUSOKU2", "Rest"},    {"TANSAKU2", "Delve"},
+        {"SHOUNIN", "Shop"},    {"YOUHEI", "Hire"},      {"JOUHEKI", "Walls"},    {"KENSETU", "Build"},
+        {"KYUSOKU3", "Rest"},   {"TANSAKU3", "Delve"},   {"HENSEI", "Tame"},      {"KENKYU", "Study"},
+        {"NEXT", "Down"},       {"BACK", "Up"},          {"TANSAKU", "Search"},   {"RETURN", "Back"},
+        {"SKELTON", "Bones"},   {"GOLEM", "Golem"},      {"GHOUL", "Ghoul"},      {"BARUBIE", "Barbie"},
+        {"AZERU", "Azel"},      {"ZOHARU", "Zohar"},     {"DESTO", "Desto"},      {"KAIRU", "Kyle"},
+        {"GADEM", "Gadem"},     {"ARIEL", "Ariel"},      {"TYUNYAN", "Chun"},     {"KENKYU1", "Fire"},
+        {"KENKYU2", "Ice"},     {"KENKYU3", "Heal"},     {"KENKYU4", "Drain"},    {"KENKYU5", "Hymn"},
+        {"KENKYU6", "Gale"},    {"KENKYU7", "Stars"},    {"KENKYU8", "Sky"},      {"KENKYU9", "Crops"},
+        {"KENKYU10", "Bells"},  {"KENKYU11", "Herbs"},   {"KENKYU12", "Runes"},   {"KENKYU13", "Smelt"},
+        {"KENKYU14", "Golems"}, {"KENKYU15", "Bats"},    {"KENKYU16", "Maps"},    {"KENKYU17", "Flares"},
+        {"KENKYU18", "Lore"},   {"KENSETU1", "Tower"},   {"KENSETU2", "Belfry"},  {"KENSETU3", "Roost"},
+        {"KENSETU4", "Kennel"}, {"KENSETU5", "Books"},   {"KENSETU6", "Farm"},    {"KENSETU7", "Charts"},
+        {"KENSETU8", "Market"}, {"KENSETU9", "Fount"},   {"KENSETU10", "Garden"}, {"KENSETU11", "Baths"},
+        {"KENSETU12", "Stage"}, {"TUKAIMA1", "Bat"},     {"TUKAIMA2", "Wolf"},    {"TUKAIMA3", "Imp"},
     };
-    std::string stem = key;
-    std::string digits;
-    while (!stem.empty() && stem.back() >= '0' && stem.back() <= '9') {
-        digits.insert(digits.begin(), stem.back());
-        stem.pop_back();
-    }
-    if (stem == "KYUSOKU")
-        return "Rest";
-    if (stem == "TANSAKU" && !digits.empty())
-        return "Search";
-    if (stem == "TUKAIMA")
-        return "Imp " + digits;
-    auto it = kWords.find(stem);
-    if (it == kWords.end())
-        return key;
-    return digits.empty() ? it->second : it->second + " " + digits;
+    return kLabels;
+}
+
+std::string CommandLabel(int menu, int item)
+{
+    const std::string key = g_commandKeys[menu][item];
+    if (key == "SAVE" || key == "LOAD")
+        return "Slot " + std::to_string(item + 1);
+    // The research and building menus go on to their second page with NEXT.
+    if (key == "NEXT" && menu != 3)
+        return "More";
+    auto it = CommandLabels().find(key);
+    if (it != CommandLabels().end())
+        return it->second;
+    std::fprintf(stderr, "corvan-demo-pictures: command key %s has no label\n", key.c_str());
+    g_failed = true;
+    return key;
 }
 
 void CommandMenus()
@@ -88,33 +127,69 @@ void CommandMenus()
         Raster r(180, 204);
         Paper(r);
         for (int i = 0; i < 10; ++i) {
-            const std::string key = g_commandKeys[m][i];
             const int x = i < 5 ? 14 : 96;
             const int y = 13 + 37 * (i % 5);
-            if (key.empty())
+            if (std::string(g_commandKeys[m][i]).empty())
                 r.FillRect(x + 4, y + 13, 62, 4, Mix(kPaperBottom, kBorder, 1, 4));
             else
-                Cell(r, x, y, 70, 30, Pretty(key));
+                Cell(r, x, y, 70, 30, CommandLabel(m, i));
         }
         Save(r, g_commandMenuBitmaps[m]);
     }
 }
 
+// The names of the rows of "charskill.dat", in order.
+const char* const kSkillNames[] = {"Blade Song", "Royal Call", "Heal Light", "Holy Guard", "Thrust",
+                                   "Twin Slash", "Fireball",   "Ice Rain",   "Slow",       "Mana Drain",
+                                   "Abacus Hit", "Heal",       "Mana Well",  "Iron Wall",  "Gale Step",
+                                   "Heavy Blow", "Last Stand", "Starfall",   "Ward Hymn",  "Venom Pin"};
+
+// The skills behind SKILL1 to SKILL7 on each battle command panel, as rows of "charskill.dat"
+// (-1: none). A panel shows the skills of the characters that fight with it, so the hired
+// swords, who share one panel, all keep their skills in the same places.
+constexpr int kPanelSkills[12][7] = {
+    {0, 1, 2, 3, 17, -1, -1},   {0, 1, 2, 3, 17, -1, -1},   // the first ruler, field and dungeon
+    {4, 5, 13, 16, -1, -1, -1}, {4, 5, 13, 16, -1, -1, -1},  // the second
+    {6, 7, 8, 10, 12, -1, -1},  {6, 7, 8, 10, 12, -1, -1},   // the third
+    {6, 7, 11, 9, 18, 14, 17},                               // the scholar
+    {15, 11, 14, -1, -1, -1, -1},                            // hired swords and guests
+    {6, 8, -1, -1, -1, -1, -1}, {16, 13, -1, -1, -1, -1, -1}, {7, 9, 17, -1, -1, -1, -1},
+    {15, 11, 14, -1, -1, -1, -1},
+};
+
+// The five battle items with the shop's prices (shop.sin's ITEMn_BUY_OK scenes).
+struct Ware {
+    const char* name;
+    int price;
+};
+constexpr Ware kItems[5] = {{"Herb", 30}, {"Elixir", 120}, {"Flame", 60}, {"Bolt", 200}, {"Ether", 150}};
+
 void BattlePanels()
 {
-    static const char* kCommands[10] = {"Attack", "Defend", "Run", "Skill 1", "Skill 2",
-                                        "Skill 3", "Skill 4", "Skill 5", "Skill 6", "Skill 7"};
-    static const char* kItems[10] = {"Potion", "Elixir", "Spark", "Blaze", "Ether", "", "", "", "", ""};
     for (int k = 0; k < 13; ++k) {
         Raster r(160, 300);
         Paper(r);
         for (int i = 0; i < 10; ++i) {
+            const int y = 15 + 27 * i;
+            if (k == 12) {
+                if (i < 5)
+                    PricedCell(r, 20, y, 120, 25, kItems[i].name, kItems[i].price);
+                continue;
+            }
             // The third cell runs away in the dungeon (the rulers' panels 1, 3 and 5) and opens
             // the item bag in every other battle.
             const bool dungeonPanel = k == 1 || k == 3 || k == 5;
-            const std::string label = k == 12 ? kItems[i] : i == 2 && !dungeonPanel ? "Item" : kCommands[i];
+            std::string label;
+            if (i == 0)
+                label = "Attack";
+            else if (i == 1)
+                label = "Defend";
+            else if (i == 2)
+                label = dungeonPanel ? "Run" : "Item";
+            else if (kPanelSkills[k][i - 3] >= 0)
+                label = kSkillNames[kPanelSkills[k][i - 3]];
             if (!label.empty())
-                Cell(r, 20, 15 + 27 * i, 120, 25, label);
+                Cell(r, 20, y, 120, 25, label);
         }
         Save(r, g_battleCommandPanelBitmaps[k]);  // rows 7 and 11 share a file
     }
@@ -128,12 +203,11 @@ void BattlePanels()
     Save(itemBlank, "item_button_blank.bmp");
 }
 
-// A list of 13 rows at (10, 17 + 29 i), 160 x 25, with a title above the first row.
-Raster RowList(const char* title, const std::string* labels, bool enabled = true)
+// A list of 13 rows at (10, 17 + 29 i), 160 x 25.
+Raster RowList(const std::string* labels, bool enabled = true)
 {
     Raster r(180, 405);
     Paper(r);
-    r.CentredText(0, 4, 180, 12, title, kBorder, 1);
     for (int i = 0; i < 13; ++i)
         if (!labels[i].empty())
             Cell(r, 10, 17 + 29 * i, 160, 25, labels[i], enabled);
@@ -144,25 +218,32 @@ void Lists()
 {
     // The rows of "wepon.dat" and "acc.dat" in order, 13 per ruler: the list is the picture of
     // its table, so a cell and the row it stands for always name the same thing.
-    static const char* kWeapons[3][13] = {
-        {"Wood Sword", "Bronze Sword", "Rapier", "Knight Sword", "Silver Sword", "Royal Sword", "Moonlight",
-         "Wind Sword", "Flame Sword", "Frost Sword", "Thunder", "Holy Sword", "Spring Blade"},
-        {"Wood Spear", "Iron Spear", "Long Spear", "Lance", "Steel Spear", "Great Axe", "War Hammer", "Silver Spear",
-         "Dragon Pike", "Giant Axe", "Meteor", "Warden Spear", "Oath Spear"},
-        {"Bamboo Fan", "Abacus", "Iron Fan", "Grimoire", "Oak Staff", "Crystal Rod", "Gold Abacus", "Star Book",
-         "Sage Staff", "Chime Fan", "Old Tome", "Orrery", "Raven Quill"}};
-    static const char* kAccessories[3][13] = {
-        {"Red Ribbon", "Silver Ring", "Amulet", "Gloves", "Crown", "Brooch", "Clover", "Moonstone", "Swift Boots",
-         "Ruby Earring", "Queen Cloak", "Phoenix", "Raven Badge"},
-        {"Wood Shield", "Gauntlet", "Chain Mail", "Kite Shield", "War Banner", "Steel Helm", "Spurs", "Lion Crest",
-         "Plate Armour", "Dragon Shield", "War Belt", "Aegis", "Raven Flag"},
-        {"Glasses", "Inkwell", "Silk Robe", "Pocket Watch", "Sage Badge", "Magic Ring", "Guild Seal", "Star Chart",
-         "Hermit Cloak", "Dragon Eye", "Sage Crown", "Hourglass", "Raven Eye"}};
+    // Prices are the tables' last column; the last row of each is never sold.
+    static const Ware kWares[6][13] = {
+        {{"Wood Sword", 50}, {"Gladius", 120}, {"Rapier", 200}, {"Longsword", 320}, {"Silvertip", 450},
+         {"Royal Edge", 600}, {"Moonlight", 780}, {"Gale Edge", 950}, {"Flamberge", 1200}, {"Frostbite", 1200},
+         {"Thunderer", 1500}, {"Holy Edge", 2400}, {"Spring Blade", -1}},
+        {{"Wood Spear", 60}, {"Iron Spear", 140}, {"Long Spear", 220}, {"Lance", 350}, {"Steel Pike", 480},
+         {"Great Axe", 620}, {"War Hammer", 700}, {"Silverpike", 850}, {"Wyrm Pike", 1100}, {"Titan Axe", 1300},
+         {"Meteor", 1600}, {"Wardspear", 2300}, {"Oath Spear", -1}},
+        {{"Bamboo Fan", 40}, {"Abacus", 100}, {"Iron Fan", 180}, {"Grimoire", 260}, {"Oak Staff", 340},
+         {"Crystal", 500}, {"Gold Beads", 650}, {"Star Book", 800}, {"Sage Rod", 1100}, {"Chime Fan", 1250},
+         {"Old Tome", 1500}, {"Orrery", 2200}, {"Raven Quill", -1}},
+        {{"Red Ribbon", 40}, {"Signet", 100}, {"Amulet", 150}, {"Gloves", 180}, {"Crown", 300}, {"Brooch", 380},
+         {"Clover", 450}, {"Moonstone", 600}, {"Gale Boots", 720}, {"Ruby Stud", 900}, {"Mantle", 1100},
+         {"Phoenix", 1800}, {"Raven Badge", -1}},
+        {{"Wood Shield", 60}, {"Gauntlet", 120}, {"Chain Mail", 220}, {"Kiteshield", 340}, {"War Banner", 420},
+         {"Steel Helm", 500}, {"Spurs", 600}, {"Lion Crest", 750}, {"Plate Mail", 900}, {"Wyrmscale", 1200},
+         {"War Belt", 1400}, {"Aegis", 2000}, {"Raven Flag", -1}},
+        {{"Glasses", 50}, {"Inkwell", 90}, {"Silk Robe", 180}, {"Fob Watch", 260}, {"Sage Badge", 330},
+         {"Mana Ring", 450}, {"Guild Seal", 500}, {"Star Chart", 640}, {"Shroud", 800}, {"Wyrm Eye", 1100},
+         {"Circlet", 1500}, {"Hourglass", 2000}, {"Raven Eye", -1}}};
     for (int k = 0; k < 6; ++k) {
-        std::string labels[13];
+        Raster r(180, 405);
+        Paper(r);
         for (int i = 0; i < 13; ++i)
-            labels[i] = k < 3 ? kWeapons[k][i] : kAccessories[k - 3][i];
-        Save(RowList(k < 3 ? "WEAPONS" : "ACCESSORIES", labels), g_equipmentListBitmaps[k]);
+            PricedCell(r, 10, 17 + 29 * i, 160, 25, kWares[k][i].name, kWares[k][i].price);
+        Save(r, g_equipmentListBitmaps[k]);
     }
     // Party cells: b <= 4 is character b - 1, 5-8 is b + 3, 9-12 is b - 5.
     static const char* kNames[12] = {"Retiko", "Cris", "Tokita", "Faneru", "Barbie", "Azel",
@@ -172,19 +253,20 @@ void Lists()
         const int c = b <= 4 ? b - 1 : (b <= 8 ? b + 3 : b - 5);
         party[b - 1] = kNames[c];
     }
-    Save(RowList("PARTY", party), "choice2.bmp");
-    Save(RowList("PARTY", party, false), "choice1.bmp");
+    Save(RowList(party), "choice2.bmp");
+    Save(RowList(party, false), "choice1.bmp");
     std::string shop[13] = {"Retiko", "Cris", "Tokita", "Items"};
-    Save(RowList("SHOP", shop), "shop1.bmp");
+    Save(RowList(shop), "shop1.bmp");
     std::string kinds[13] = {"Weapons", "Accessories"};
-    Save(RowList("WARES", kinds), "shop2.bmp");
+    Save(RowList(kinds), "shop2.bmp");
 }
 
 void SmallWindows()
 {
     Raster ok(160, 80);
     Paper(ok);
-    ok.CentredText(0, 8, 160, 24, "Are you sure?", kInk, 2);
+    LabelFits("Are you sure?", 160 - 2 * 6);
+    ok.CentredText(0, 10, 160, 20, "Are you sure?", kInk, kLabelScale, Raster::kNoShadow, true);
     Cell(ok, 20, 40, 40, 20, "Yes");
     Cell(ok, 100, 40, 40, 20, "No");
     Save(ok, "ok_cancel_window.bmp");
@@ -194,12 +276,12 @@ void SmallWindows()
     num.FillRect(38, 18, 84, 44, 0x2A1E12);
     num.FrameRect(38, 18, 84, 44, kGold, 1);
     Cell(num, 10, 70, 40, 20, "OK");
-    Cell(num, 110, 70, 40, 20, "Back");
+    Cell(num, 110, 70, 40, 20, "No");
     Cell(num, 10, 20, 20, 40, "<");
     Cell(num, 130, 20, 20, 40, ">");
     Save(num, "inp_num_window.bmp");
 
-    static const char* kTroops[6] = {"Skeleton", "Golem", "Ghoul", "Bat", "Wolf", "Imp"};
+    static const char* kTroops[6] = {"Bones", "Golem", "Ghoul", "Bat", "Wolf", "Imp"};
     Raster troops(180, 330);
     Paper(troops);
     troops.CentredText(0, 10, 180, 20, "TROOPS", kBorder, 2);
@@ -253,12 +335,24 @@ uint32_t Hue(int i)
     return kHues[i % (sizeof kHues / sizeof kHues[0])];
 }
 
+// One person's colours, by face number, shared by the portrait, the status window and the
+// battle sprite so a character looks the same on every screen.
+struct Looks {
+    uint32_t hair, skin, clothes;
+};
+
+Looks LooksOf(int face)
+{
+    return {Mix(Hue(face), 0x000000, face % 3, 5), face % 4 == 3 ? 0xC68E5Eu : 0xF3CFA8u, Hue(face + 5)};
+}
+
 // A portrait of 220 x 280: face, hair in the character's colour, and an expression per frame.
 void Portrait(Raster& r, int ox, int index, int frame)
 {
-    const uint32_t hair = Mix(Hue(index), 0x000000, index % 3, 5);
-    const uint32_t skin = index % 4 == 3 ? 0xC68E5E : 0xF3CFA8;
-    r.Ellipse(ox + 110, 330, 95, 90, Hue(index + 5));           // shoulders
+    const Looks looks = LooksOf(index);
+    const uint32_t hair = looks.hair;
+    const uint32_t skin = looks.skin;
+    r.Ellipse(ox + 110, 330, 95, 90, looks.clothes);            // shoulders
     r.Ellipse(ox + 110, 130, 70, 84, hair);                     // hair behind
     r.Ellipse(ox + 110, 140, 56, 66, skin);                     // face
     r.FillRect(ox + 54, 70, 112, 34, hair);                     // fringe
@@ -331,7 +425,7 @@ void StatusWindows()
         Cell(r, 51, 132, 93, 31, "Troop");
         Cell(r, 51, 165, 93, 31, "Count");
         Cell(r, 52, 278, 93, 31, "Weapon");
-        Cell(r, 52, 311, 93, 31, "Accessory");
+        Cell(r, 52, 311, 93, 31, "Gear");
         r.FrameRect(143, 130, 140, 66, kBorder, 1);
         r.FrameRect(143, 276, 140, 66, kBorder, 1);
         struct Label {
@@ -417,6 +511,9 @@ void Backgrounds()
 
     Raster select = Scenery(0x20304A, 0x50608A, 0x2A3A4A, 500);
     select.CentredText(0, 30, 800, 40, "Choose your party", 0xFFF0C0, 4, 0x101010);
+    // The list confirms with the right button only, which nothing on the screen would show.
+    select.CentredText(0, 520, 800, 20, "Click names to mark them", 0xFFF0C0, 2, 0x101010);
+    select.CentredText(0, 552, 800, 20, "Right click to confirm the party", 0xFFFFFF, 2, 0x101010);
     Save(select, "char_select.bmp");
 
     Raster wall = Scenery(0x6A8AB0, 0xB0C8D8, 0x7A6A50, 300);
@@ -478,13 +575,41 @@ void SceneBackgrounds()
     Save(ending, "staff.bmp");
 }
 
+// Troop icons: type t in the 120 x 140 cell at x = 120 t. The battle lays a cell over the
+// leader's status block, whose hit and magic points fill the top 70 rows and whose troop count
+// takes x 0-45 of rows 90-120, so the icon keeps to the free corner at the lower right.
+Raster TroopIcons()
+{
+    static const uint32_t kTroopColours[7] = {0xE0E0D0, 0x8A7A6A, 0x6A8A5A, 0x4A3A5A, 0x8A8A8A, 0xB03A3A, 0x4A6AA0};
+    Raster units(840, 140, kKeyBlue);
+    for (int t = 0; t < 7; ++t) {
+        const int cx = 120 * t + 84;
+        const uint32_t dark = Mix(kTroopColours[t], 0x000000, 1, 3);
+        units.Triangle(cx - 26, 136, cx, 100, cx + 26, 136, dark);
+        units.Ellipse(cx, 92, 14, 14, kTroopColours[t]);
+        if (t == 3 || t == 5) {  // wings for the bat and the imp
+            units.Triangle(cx - 32, 84, cx - 12, 96, cx - 14, 110, dark);
+            units.Triangle(cx + 32, 84, cx + 12, 96, cx + 14, 110, dark);
+        }
+        if (t == 4) {  // the wolf's ears
+            units.Triangle(cx - 12, 72, cx - 4, 84, cx - 14, 86, kTroopColours[t]);
+            units.Triangle(cx + 12, 72, cx + 4, 84, cx + 14, 86, kTroopColours[t]);
+        }
+        units.FillRect(cx - 6, 90, 3, 3, 0x101010);
+        units.FillRect(cx + 4, 90, 3, 3, 0x101010);
+    }
+    return units;
+}
+
 void Boards()
 {
+    // The month's digit lands at x 20-50 of the calendar, the week's at x 30-60, 54 pixels lower:
+    // the labels take the rest of the width, so the calendar has its outer border only.
     Raster date(120, 120);
-    Paper(date);
-    // The month's digit lands at x 10-60 of the calendar, the week's at x 20-70, 54 pixels lower.
-    date.Text(74, 28, "MONTH", kBorder, 1);
-    date.Text(78, 82, "WEEK", kBorder, 1);
+    date.VerticalGradient(0, 0, 120, 120, kPaperTop, kPaperBottom);
+    date.FrameRect(0, 0, 120, 120, kBorder, 3);
+    date.Text(62, 24, "MONTH", kBorder, kLabelScale, true);
+    date.Text(68, 78, "WEEK", kBorder, kLabelScale, true);
     Save(date, "date.bmp");
 
     Raster floor(200, 175);
@@ -513,20 +638,31 @@ void Boards()
     }
     Save(names, "name_all.bmp");
 
-    // Troop icons: type t in the 120 x 140 cell at x = 120 t.
-    static const uint32_t kTroopColours[7] = {0xE0E0D0, 0x8A7A6A, 0x6A8A5A, 0x4A3A5A, 0x8A8A8A, 0xB03A3A, 0x4A6AA0};
-    Raster units(840, 140, kKeyBlue);
-    for (int t = 0; t < 7; ++t) {
-        const int cx = 120 * t + 60;
-        units.Ellipse(cx, 40, 20, 20, kTroopColours[t]);
-        units.Triangle(cx - 30, 120, cx, 55, cx + 30, 120, Mix(kTroopColours[t], 0x000000, 1, 3));
-    }
-    Save(units, "subunit.bmp");
+    Save(TroopIcons(), "subunit.bmp");
 
     Raster parts(200, 100, kKeyBlue);
     parts.RoundRect(0, 0, 96, 96, 12, kGold);
     parts.Ellipse(150, 48, 40, 40, kBorder);
     Save(parts, "parts1.bmp");
+}
+
+// The face number of the person a battle sprite shows ("b_cris.bmp" and "cris.bmp"; a trailing
+// number is a second pose or a second villager), or -1 when no face matches.
+int FaceOfSprite(const std::string& sprite)
+{
+    auto stem = [](std::string name) {
+        for (char& c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        name = name.substr(0, name.find('.'));
+        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+            name.pop_back();
+        return name;
+    };
+    const std::string person = stem(sprite.substr(2));
+    for (size_t k = 1; k < g_faceBitmaps.size(); ++k)
+        if (stem(g_faceBitmaps[k]) == person)
+            return int(k);
+    return -1;
 }
 
 void Sprites()
@@ -535,9 +671,11 @@ void Sprites()
         Raster r(120, 120, kKeyBlue);
         const uint32_t body = Hue(int(i) * 7 + 3);
         if (i < 37 || i == 72 || i == 73) {  // people
-            r.Ellipse(60, 100, 34, 30, body);
-            r.Ellipse(60, 42, 22, 24, 0xF3CFA8);
-            r.Ellipse(60, 26, 24, 14, Mix(body, 0x000000, 1, 2));
+            const int face = FaceOfSprite(g_battleSpriteBitmaps[i]);
+            const Looks looks = face > 0 ? LooksOf(face) : Looks{Mix(body, 0x000000, 1, 2), 0xF3CFA8, body};
+            r.Ellipse(60, 100, 34, 30, looks.clothes);
+            r.Ellipse(60, 42, 22, 24, looks.skin);
+            r.Ellipse(60, 26, 24, 14, looks.hair);
             r.FillRect(50, 40, 5, 5, 0x2A1A10);
             r.FillRect(66, 40, 5, 5, 0x2A1A10);
         } else {  // monsters

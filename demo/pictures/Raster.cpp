@@ -219,12 +219,21 @@ void Raster::Button(int x, int y, int w, int h, uint32_t face, bool raised)
     FillRect(x + w - 1, y, 1, h, raised ? dark : light);
 }
 
-int Raster::TextWidth(const std::string& text, int scale)
+namespace {
+
+int Advance(int scale, bool tight)
 {
-    return text.empty() ? 0 : int(text.size()) * 6 * scale - scale;
+    return 5 * scale + (tight ? 1 : scale);
 }
 
-int Raster::Text(int x, int y, const std::string& text, uint32_t rgb, int scale)
+}  // namespace
+
+int Raster::TextWidth(const std::string& text, int scale, bool tight)
+{
+    return text.empty() ? 0 : int(text.size()) * Advance(scale, tight) - (tight ? 1 : scale);
+}
+
+int Raster::Text(int x, int y, const std::string& text, uint32_t rgb, int scale, bool tight)
 {
     int pen = x;
     for (char c : text) {
@@ -233,19 +242,19 @@ int Raster::Text(int x, int y, const std::string& text, uint32_t rgb, int scale)
                 for (int col = 0; col < 5; ++col)
                     if (g->rows[r][col] == '#')
                         FillRect(pen + col * scale, y + r * scale, scale, scale, rgb);
-        pen += 6 * scale;
+        pen += Advance(scale, tight);
     }
     return pen - x;
 }
 
 void Raster::CentredText(int x, int y, int w, int h, const std::string& text, uint32_t rgb, int scale,
-                         uint32_t shadow)
+                         uint32_t shadow, bool tight)
 {
-    const int tx = x + (w - TextWidth(text, scale)) / 2;
+    const int tx = x + (w - TextWidth(text, scale, tight)) / 2;
     const int ty = y + (h - 7 * scale) / 2;
     if (shadow != kNoShadow)
-        Text(tx + 1, ty + 1, text, shadow, scale);
-    Text(tx, ty, text, rgb, scale);
+        Text(tx + 1, ty + 1, text, shadow, scale, tight);
+    Text(tx, ty, text, rgb, scale, tight);
 }
 
 void Raster::SegmentDigit(int x, int y, int w, int h, int digit, uint32_t rgb, uint32_t outline)

@@ -33,12 +33,13 @@ public:
     void Button(int x, int y, int w, int h, uint32_t face, bool raised = true);
 
     // Text in the built-in font (capitals only: lower case is drawn in capitals), `scale`
-    // pixels per font pixel. Returns the width drawn.
-    int Text(int x, int y, const std::string& text, uint32_t rgb, int scale = 1);
-    static int TextWidth(const std::string& text, int scale = 1);
+    // pixels per font pixel. Glyphs stand one font pixel apart, or one screen pixel when
+    // `tight`, which lets labels keep a legible size on narrow buttons. Returns the width drawn.
+    int Text(int x, int y, const std::string& text, uint32_t rgb, int scale = 1, bool tight = false);
+    static int TextWidth(const std::string& text, int scale = 1, bool tight = false);
     // Centred in the box, with a one-pixel shadow when shadow != kNoShadow.
     void CentredText(int x, int y, int w, int h, const std::string& text, uint32_t rgb, int scale,
-                     uint32_t shadow = kNoShadow);
+                     uint32_t shadow = kNoShadow, bool tight = false);
     static constexpr uint32_t kNoShadow = 0xFFFFFFFF;
 
     // A seven-segment digit filling the box.

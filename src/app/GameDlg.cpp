@@ -50,6 +50,7 @@ bool CGameDlg::OnCreate()
     m_display.ClearBackBuffer();
     PushMode(Boot);
     Dispatch(m_mouseX, m_mouseY, Enter);
+    ShowWaitingMessages();
     return true;
 }
 
@@ -90,7 +91,15 @@ void CGameDlg::RefreshOverlays()
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     m_overlays.Prune();
+    // A closed message makes way for the next one waiting.
+    m_messages.ShowNext(m_overlays, m_pointerX, m_pointerY);
     Present();
+}
+
+void CGameDlg::ShowWaitingMessages()
+{
+    if (m_messages.ShowNext(m_overlays, m_pointerX, m_pointerY))
+        Present();
 }
 
 // What both shutdown steps do; every part is safe to repeat.
@@ -131,6 +140,7 @@ void CGameDlg::OnMusicNotify(int code)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     m_audio.OnMusicNotify(code);
+    ShowWaitingMessages();
 }
 
 void CGameDlg::CloseGame()

@@ -14,6 +14,7 @@
 #include "modes/ModeContext.h"
 #include "modes/ModeHandlers.h"
 #include "overlay/GameLayer.h"
+#include "overlay/MessageQueue.h"
 #include "overlay/OverlayStack.h"
 
 class GameClock;
@@ -97,6 +98,11 @@ private:
     void ShutdownStep();
     bool LayersTakeKey(int key);
     void AfterDispatch();
+    // Lights the active panel's item under (x, y), as a mouse move there would.
+    void HoverActivePanel(int x, int y);
+    void SetPointer(int x, int y);
+    // Opens the next of the game's waiting messages over the frame and shows it.
+    void ShowWaitingMessages();
 
     GameWindow& m_window;
     GameClock& m_clock;
@@ -106,5 +112,12 @@ private:
     bool m_manualWorker = false;
     ModeHandlers m_handlers;
     OverlayStack m_overlays;
+    // The game's messages, inside the frame, for as long as the window object lives.
+    MessageQueue m_messages;
+    // Where the pointer really is: moves and clicks both say so (the game's m_mouseX follows
+    // moves only). Unknown until the first of them.
+    int m_pointerX = -1;
+    int m_pointerY = -1;
+    bool m_pointerKnown = false;
     std::vector<std::unique_ptr<GameLayer>> m_layers;
 };

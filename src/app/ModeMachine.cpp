@@ -39,8 +39,13 @@ bool CGameDlg::CallModeHandler(int x, int y, int event)
 
 void CGameDlg::AfterDispatch()
 {
+    // A panel that has just opened lights the item under the pointer at once, not at the next
+    // move.
+    if (m_pointerKnown)
+        HoverActivePanel(m_pointerX, m_pointerY);
     for (auto& layer : m_layers)
         layer->AfterDispatch();
+    ShowWaitingMessages();
 }
 
 bool CGameDlg::LayersTakeKey(int key)
@@ -58,6 +63,8 @@ void CGameDlg::WorkerTick()
         return;
     bool overlaysChanged = m_overlays.Tick();
     overlaysChanged = m_overlays.Prune() || overlaysChanged;
+    // Messages from the worker's own music requests open here, on the next pass.
+    overlaysChanged = m_messages.ShowNext(m_overlays, m_pointerX, m_pointerY) || overlaysChanged;
     // A modal overlay (a message, a question) holds the game where it stands.
     if (m_overlays.HoldsGame()) {
         if (overlaysChanged)
@@ -84,10 +91,14 @@ void CGameDlg::WorkerTick()
 void CGameDlg::OnLButtonDown(int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    SetPointer(x, y);
     if (m_overlays.Click(x, y)) {
         RefreshOverlays();
         return;
     }
+    // The click acts on what is under it: a button that appeared under a pointer that has not
+    // moved since is lit first (the game only lit items on moves and used a stale highlight).
+    HoverActivePanel(x, y);
     Dispatch(x, y, Click);
     AfterDispatch();
 }
@@ -95,6 +106,7 @@ void CGameDlg::OnLButtonDown(int x, int y)
 void CGameDlg::OnRButtonDown(int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    SetPointer(x, y);
     if (m_overlays.Cancel(x, y)) {
         RefreshOverlays();
         return;
@@ -115,10 +127,23 @@ void CGameDlg::OnMouseMove(int x, int y)
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     m_mouseX = x;
     m_mouseY = y;
+    SetPointer(x, y);
     if (m_overlays.MouseMove(x, y)) {
         RefreshOverlays();
         return;
     }
+    HoverActivePanel(x, y);
+}
+
+void CGameDlg::SetPointer(int x, int y)
+{
+    m_pointerX = x;
+    m_pointerY = y;
+    m_pointerKnown = true;
+}
+
+void CGameDlg::HoverActivePanel(int x, int y)
+{
     // While the scene's windows are hidden the highlight stays where it is.
     if (m_activePanel && !m_windowsHidden && m_activePanel->Hover(x, y))
         Present();

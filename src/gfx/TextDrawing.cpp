@@ -13,6 +13,7 @@
 
 #include "gfx/BitmapLoader.h"
 #include "gfx/Display.h"
+#include "gfx/LineBreaking.h"
 #include "platform/sdl/FontCache.h"
 
 namespace {
@@ -24,9 +25,21 @@ constexpr size_t kCacheBytes = 32u << 20;
 constexpr int kMaxCellHeight = 2048;
 constexpr int64_t kFar = 1 << 24;
 
-std::u32string DecodeCp936(std::string_view bytes)
+// The game's own text is code page 936; the messages of our layer are UTF-8.
+enum class Encoding { Cp936, Utf8 };
+
+// Both encodings end in the same 32-bit characters; each has its converter, which is only
+// used under the drawn-text cache's lock.
+iconv_t ConverterFrom(Encoding encoding)
 {
-    static iconv_t converter = iconv_open("UTF-32LE", "CP936");
+    static iconv_t cp936 = iconv_open("UTF-32LE", "CP936");
+    static iconv_t utf8 = iconv_open("UTF-32LE", "UTF-8");
+    return encoding == Encoding::Utf8 ? utf8 : cp936;
+}
+
+std::u32string Decode(std::string_view bytes, Encoding encoding)
+{
+    iconv_t converter = ConverterFrom(encoding);
     std::u32string out;
     if (converter == iconv_t(-1)) {
         for (unsigned char c : bytes)
@@ -86,80 +99,12 @@ std::string Utf8Of(const std::u32string& text, size_t begin, size_t end)
     return out;
 }
 
-bool IsSpace(char32_t c) { return c == U' '; }
-bool IsWide(char32_t c) { return c >= 0x80; }
-
-// A line may end between i - 1 and i: at a space between Latin words, or on either side of a
-// CJK character.
-bool CanBreakBefore(const std::u32string& text, size_t i)
-{
-    if (i == 0 || i >= text.size())
-        return true;
-    const char32_t before = text[i - 1];
-    const char32_t here = text[i];
-    if (IsSpace(here))
-        return !IsSpace(before);
-    return IsSpace(before) || IsWide(before) || IsWide(here);
-}
-
-struct LineSpan {
-    size_t begin;
-    size_t end;
-};
-
-// Greedy word wrapping of one paragraph into lines no wider than maxWidth; a word wider than a
-// whole line is cut where it stops fitting, and every line takes at least one character.
-void WrapParagraph(TextFont* font, const std::u32string& text, size_t begin, size_t end, int maxWidth,
-                   std::vector<LineSpan>& lines)
-{
-    if (begin == end) {
-        lines.push_back({begin, end});
-        return;
-    }
-    size_t pos = begin;
-    while (pos < end) {
-        size_t fits = pos;
-        size_t lastBreak = pos;
-        while (fits < end) {
-            if (!IsSpace(text[fits]) && TextWidth(font, Utf8Of(text, pos, fits + 1)) > maxWidth)
-                break;
-            ++fits;
-            if (fits == end || CanBreakBefore(text, fits))
-                lastBreak = fits;
-        }
-        size_t lineEnd = fits == end ? end : lastBreak;
-        if (lineEnd == pos)
-            lineEnd = std::max(fits, pos + 1);
-        size_t trimmed = lineEnd;
-        while (trimmed > pos && IsSpace(text[trimmed - 1]))
-            --trimmed;
-        lines.push_back({pos, trimmed});
-        pos = lineEnd;
-        // The spaces where a line breaks are not drawn at the start of the next one.
-        while (pos < end && IsSpace(text[pos]))
-            ++pos;
-    }
-}
-
 std::vector<LineSpan> LayOut(TextFont* font, const std::u32string& text, int maxWidth, uint32_t format)
 {
-    std::vector<LineSpan> lines;
-    if (format & DT_SINGLELINE) {
-        lines.push_back({0, text.size()});
-        return lines;
-    }
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != U'\r' && text[i] != U'\n')
-            continue;
-        WrapParagraph(font, text, start, i, maxWidth, lines);
-        if (i + 1 < text.size() && text[i] == U'\r' && text[i + 1] == U'\n')
-            ++i;
-        start = i + 1;
-        if (start == text.size())
-            break;
-    }
-    return lines;
+    return BreakLines(text, maxWidth, (format & DT_SINGLELINE) != 0,
+                      [font](const std::u32string& t, size_t begin, size_t end) {
+                          return TextWidth(font, Utf8Of(t, begin, end));
+                      });
 }
 
 struct DrawnLine {
@@ -223,18 +168,19 @@ DrawnTextCache& Cache()
     return cache;
 }
 
-std::string CacheKey(std::string_view text, int width, int height, int size, ColorRef colour, bool bold, uint32_t format)
+std::string CacheKey(std::string_view text, Encoding encoding, int width, int height, int size, ColorRef colour,
+                     bool bold, uint32_t format)
 {
-    const int32_t fields[] = {width, height, size, int32_t(colour), bold ? 1 : 0, int32_t(format)};
+    const int32_t fields[] = {width, height, size, int32_t(colour), bold ? 1 : 0, int32_t(format), int32_t(encoding)};
     std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
     key.append(text);
     return key;
 }
 
-DrawnText Draw(TextFont* font, std::string_view bytes, int width, int height, int size, ColorRef colour,
-               uint32_t format)
+DrawnText Draw(TextFont* font, std::string_view bytes, Encoding encoding, int width, int height, int size,
+               ColorRef colour, uint32_t format)
 {
-    const std::u32string text = DecodeCp936(bytes);
+    const std::u32string text = Decode(bytes, encoding);
     const std::vector<LineSpan> lines = LayOut(font, text, width, format);
     DrawnText drawn;
     int dy = 0;
@@ -264,11 +210,12 @@ DrawnText Draw(TextFont* font, std::string_view bytes, int width, int height, in
 
 }  // namespace
 
-int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, int size, ColorRef colour, bool bold,
-                   uint32_t format)
+namespace {
+
+int DrawOnSurface(SDL_Surface* target, const Rect& rect, std::string_view text, Encoding encoding, int size,
+                  ColorRef colour, bool bold, uint32_t format)
 {
-    SDL_Surface* back = display.BackBuffer();
-    if (!back || size <= 0 || size > kMaxCellHeight)
+    if (!target || size <= 0 || size > kMaxCellHeight)
         return -1;
     format |= DT_WORDBREAK | DT_NOPREFIX;
     // The game passed C strings: the text ends at the first NUL.
@@ -277,12 +224,12 @@ int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, i
     // overflow the arithmetic below.
     const int width = int(std::clamp<int64_t>(int64_t(rect.right) - rect.left, -kFar, kFar));
     const int height = int(std::clamp<int64_t>(int64_t(rect.bottom) - rect.top, -kFar, kFar));
-    SDL_Rect clip{0, 0, back->w, back->h};
+    SDL_Rect clip{0, 0, target->w, target->h};
     if (!(format & DT_NOCLIP)) {
         const int64_t left = std::max<int64_t>(rect.left, 0);
         const int64_t top = std::max<int64_t>(rect.top, 0);
-        const int64_t right = std::min<int64_t>(int64_t(rect.left) + width, back->w);
-        const int64_t bottom = std::min<int64_t>(int64_t(rect.top) + height, back->h);
+        const int64_t right = std::min<int64_t>(int64_t(rect.left) + width, target->w);
+        const int64_t bottom = std::min<int64_t>(int64_t(rect.top) + height, target->h);
         if (right <= left || bottom <= top)
             return 0;
         clip = SDL_Rect{int(left), int(top), int(right - left), int(bottom - top)};
@@ -296,24 +243,53 @@ int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, i
     DrawnTextCache& cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
     cache.DropIfStale(TextFontGeneration());
-    const std::string key = CacheKey(text, width, height, size, colour, bold, format);
+    const std::string key = CacheKey(text, encoding, width, height, size, colour, bold, format);
     const DrawnText* drawn = cache.Find(key);
     if (!drawn)
-        drawn = cache.Add(key, Draw(font, text, width, height, size, colour, format));
+        drawn = cache.Add(key, Draw(font, text, encoding, width, height, size, colour, format));
 
     SDL_Rect oldClip;
-    SDL_GetClipRect(back, &oldClip);
-    SDL_SetClipRect(back, &clip);
+    SDL_GetClipRect(target, &oldClip);
+    SDL_SetClipRect(target, &clip);
     for (const DrawnLine& line : drawn->lines) {
         const int64_t x = int64_t(rect.left) + line.dx;
         const int64_t y = int64_t(rect.top) + line.dy;
         if (x < -kFar || x > kFar || y < -kFar || y > kFar)
             continue;
         SDL_Rect at{int(x), int(y), 0, 0};
-        SDL_BlitSurface(line.picture.get(), nullptr, back, &at);
+        SDL_BlitSurface(line.picture.get(), nullptr, target, &at);
     }
-    SDL_SetClipRect(back, &oldClip);
+    SDL_SetClipRect(target, &oldClip);
     return 0;
+}
+
+}  // namespace
+
+int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, int size, ColorRef colour, bool bold,
+                   uint32_t format)
+{
+    return DrawOnSurface(display.BackBuffer(), rect, text, Encoding::Cp936, size, colour, bold, format);
+}
+
+int DrawUtf8Text(SDL_Surface* target, const Rect& rect, std::string_view utf8, int size, ColorRef colour, bool bold,
+                 uint32_t format)
+{
+    return DrawOnSurface(target, rect, utf8, Encoding::Utf8, size, colour, bold, format);
+}
+
+TextExtent MeasureUtf8Text(std::string_view utf8, int size, bool bold, int maxWidth)
+{
+    TextExtent extent;
+    TextFont* font = size > 0 && size <= kMaxCellHeight ? OpenTextFont(size, bold) : nullptr;
+    if (!font)
+        return extent;
+    std::lock_guard<std::mutex> guard(Cache().lock);
+    const std::u32string text = Decode(utf8.substr(0, utf8.find('\0')), Encoding::Utf8);
+    for (const LineSpan& line : LayOut(font, text, maxWidth, DT_WORDBREAK)) {
+        extent.width = std::max(extent.width, TextWidth(font, Utf8Of(text, line.begin, line.end)));
+        extent.height += size;
+    }
+    return extent;
 }
 
 void SetTextFontFile(const std::string& path)

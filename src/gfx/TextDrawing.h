@@ -7,6 +7,7 @@
 #include "gfx/Rect.h"
 
 class CDisplay;
+struct SDL_Surface;
 
 // Format flags of the game's text drawing, with the values the game's data and code use.
 inline constexpr uint32_t DT_TOP = 0x0000;
@@ -27,6 +28,19 @@ inline constexpr uint32_t DT_NOPREFIX = 0x0800;
 // nothing could be drawn (no display, no font); the game ignores the result.
 int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, int size, ColorRef colour,
                    bool bold, uint32_t format);
+
+// The same drawing for UTF-8 text onto any surface of the display's format: our own messages
+// over the frame are not the game's code page 936 text and are not drawn on the back buffer.
+int DrawUtf8Text(SDL_Surface* target, const Rect& rect, std::string_view utf8, int size, ColorRef colour, bool bold,
+                 uint32_t format);
+
+// The size UTF-8 text takes when drawn as above into a rectangle maxWidth wide: the widest
+// line's width and the lines' total height. Zero without a font.
+struct TextExtent {
+    int width = 0;
+    int height = 0;
+};
+TextExtent MeasureUtf8Text(std::string_view utf8, int size, bool bold, int maxWidth);
 
 // The face file for all text (the game's --font option); empty restores the default lookup.
 void SetTextFontFile(const std::string& path);

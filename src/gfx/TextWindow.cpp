@@ -2,6 +2,26 @@
 
 #include "gfx/WindowFrame.h"
 
+namespace {
+
+// The longest prefix of code page 936 text no longer than `bytes` that ends between
+// characters: a lead byte 0x81-0xFE with a trail byte 0x40-0xFE (not 0x7F) is one character.
+size_t CharacterBoundary(const std::string& text, size_t bytes)
+{
+    size_t at = 0;
+    while (at < bytes && at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const auto trail = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+        const size_t length = lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+        if (at + length > bytes)
+            break;
+        at += length;
+    }
+    return at;
+}
+
+}  // namespace
+
 void CTextWindow::Reset()
 {
     CMenuPanel::Reset();
@@ -22,10 +42,11 @@ void CTextWindow::DrawAt(int px, int py)
     if (instant) {
         shown = text;
     } else {
-        // A double-byte character is thus revealed over two draws.
+        // A double-byte character still takes two draws, but shows whole on the second: the
+        // game drew its lead byte alone for one draw, a box where a glyph should be.
         if (shownBytes < static_cast<int>(text.size()))
             ++shownBytes;
-        shown = text.substr(0, static_cast<size_t>(std::max(shownBytes, 0)));
+        shown = text.substr(0, CharacterBoundary(text, static_cast<size_t>(std::max(shownBytes, 0))));
     }
     DrawTextAt(shown, px, py);
 }

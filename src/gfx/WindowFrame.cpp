@@ -1,5 +1,7 @@
 #include "gfx/WindowFrame.h"
 
+#include <SDL_surface.h>
+
 #include "gfx/BitmapLoader.h"
 #include "gfx/Display.h"
 #include "gfx/MenuPanel.h"
@@ -23,6 +25,52 @@ void CopyTile(CDisplay& display, int slot, int t, int tileCol, int tileRow, int 
 }
 
 }  // namespace
+
+SurfacePtr ReadFrameSheetPicture()
+{
+    auto dib = ReadDibFile("BMP\\FLM.BMP");
+    if (!dib || !dib->pixels)
+        return nullptr;
+    SDL_SetColorKey(dib->pixels.get(), SDL_TRUE, PixelOf(kColourKey));
+    return std::move(dib->pixels);
+}
+
+void DrawFramedBox(SDL_Surface* target, SDL_Surface* sheet, int t, int px, int py, int w, int h)
+{
+    if (!target || t <= 0)
+        return;
+    const int cols = TilesFor(w, t) + 2;
+    const int rows = TilesFor(h, t) + 2;
+    // The picture stops one pixel short of its right and bottom edges, as BlitWindow shows it.
+    SDL_Rect box{px - t, py - t, cols * t - 1, rows * t - 1};
+    SDL_Rect oldClip;
+    SDL_GetClipRect(target, &oldClip);
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&box, &oldClip, &clip))
+        return;
+    SDL_SetClipRect(target, &clip);
+    SDL_FillRect(target, &box, PixelOf(0xFFFFFF));
+    auto tile = [&](int tileCol, int tileRow, int col, int row) {
+        SDL_Rect from{tileCol * t, tileRow * t, t, t};
+        SDL_Rect to{box.x + col * t, box.y + row * t, t, t};
+        SDL_BlitSurface(sheet, &from, target, &to);
+    };
+    if (sheet && sheet->w >= 3 * t && sheet->h >= 3 * t) {
+        for (int i = 1; i <= rows - 2; ++i) {
+            tile(0, 1, 0, i);
+            tile(2, 1, cols - 1, i);
+        }
+        for (int i = 1; i <= cols - 2; ++i) {
+            tile(1, 0, i, 0);
+            tile(1, 2, i, rows - 1);
+        }
+        tile(0, 0, 0, 0);
+        tile(2, 0, cols - 1, 0);
+        tile(0, 2, 0, rows - 1);
+        tile(2, 2, cols - 1, rows - 1);
+    }
+    SDL_SetClipRect(target, &oldClip);
+}
 
 void ReadWindowBitmap(CMenuPanel& panel, int slot, const std::string& path)
 {

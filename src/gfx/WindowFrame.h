@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "gfx/BitmapLoader.h"
+
 class CDisplay;
 class CMenuPanel;
 
@@ -28,3 +30,12 @@ bool BuildFrame(CMenuPanel& panel, int slot, int w, int h);
 // always drew it.
 void BlitWindow(CMenuPanel& panel, int px, int py);
 
+
+// The frame sheet read on its own, its blue key transparent, for drawing outside the display's
+// slots (our messages over the frame). Null when the file is missing or unreadable.
+SurfacePtr ReadFrameSheetPicture();
+
+// Draws onto any surface the framed white box BuildFrame and BlitWindow show for a content of
+// w x h at (px, py), with tiles of t pixels from `sheet` (ReadFrameSheetPicture); without a
+// sheet the box is plain white, as a framed list is when the sheet is missing.
+void DrawFramedBox(SDL_Surface* target, SDL_Surface* sheet, int t, int px, int py, int w, int h);

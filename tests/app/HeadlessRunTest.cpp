@@ -138,12 +138,15 @@ TEST(HeadlessRun, TheLoadListRefusesAnEmptySlotAndLoadsASavedOne)
     run.WriteText("input.txt",
                   "wait 1000\n"
                   "expect-mode Title\n"
-                  "move 600 390\nclick 600 390\n"   // Load: the slot list opens
-                  "move 609 128\nclick 609 128\n"   // slot 1 holds nothing
+                  "click 600 390\n"                 // Load: the slot list opens
+                  "click 609 128\n"                 // slot 1 holds nothing: a message
                   "expect-mode Title\n"
-                  "move 530 330\nclick 530 330\n"   // New game, were the list closed
+                  "click 609 165\n"                 // held behind the message
                   "expect-mode Title\n"
-                  "move 609 165\nclick 609 165\n"   // slot 2 holds a game
+                  "key enter\n"                     // OK
+                  "click 530 330\n"                 // New game, were the list closed
+                  "expect-mode Title\n"
+                  "click 609 165\n"                 // slot 2 holds a game
                   "expect-mode Scene\n");
     RunResult r = RunCorvanOn(std::string(CORVAN_BINARY_DIR) + "/demo", run.Root() / "input.txt",
                               "--save-dir " + saves.string() + " --verbose");

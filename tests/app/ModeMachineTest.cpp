@@ -209,6 +209,78 @@ TEST(ModeMachine, HoverMovesTheHighlightAndPresentsOnlyOnChange)
     EXPECT_TRUE(f.dlg.calls.empty()) << "moving the mouse dispatches nothing";
 }
 
+TEST(ModeMachine, AClickActsOnTheItemUnderAPointerThatDidNotMove)
+{
+    // The game's own panels of each kind, where their Reset (or Open) puts them.
+    struct Case {
+        const char* what;
+        std::function<CListPanel&(CGameDlg&)> panel;
+        bool openedByRightClick;  // the party screen's OK/Cancel window
+    };
+    const Case cases[] = {
+        {"framed list", [](CGameDlg& d) -> CListPanel& {
+             d.m_choicePanel.Open(0, 140, 28, 100, 60, "one");
+             d.m_choicePanel.AddLine("two");
+             return d.m_choicePanel;
+         }, false},
+        {"command menu", [](CGameDlg& d) -> CListPanel& { return d.m_commandMenus[3]; }, false},
+        {"shop kinds", [](CGameDlg& d) -> CListPanel& { return d.m_shopKindPanel; }, false},
+        {"battle commands", [](CGameDlg& d) -> CListPanel& { return d.m_battlePanels[0]; }, false},
+        {"OK/Cancel", [](CGameDlg& d) -> CListPanel& { return d.m_okCancelPanel; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.dlg.m_mode = Title;
+        CListPanel& panel = c.panel(f.dlg);
+        int x = -1, y = -1;
+        for (int py = 0; py < 625 && x < 0; ++py)
+            for (int px = 0; px < 800 && x < 0; ++px)
+                if (panel.HitTest(px, py) == 2)
+                    x = px, y = py;
+        ASSERT_GE(x, 0);
+        std::vector<int> seen;  // the highlighted item at each click the mode receives
+        f.dlg.handler = [&](ScriptedDlg& d, int, int, int event) {
+            if (!d.m_activePanel) {
+                d.m_activePanel = &panel;  // a click (or a right click) opens the panel here
+            } else if (event == Click) {
+                seen.push_back(d.m_activePanel->highlighted);
+            }
+            return false;
+        };
+
+        // The panel opens under the pointer and lights the item there at once...
+        if (c.openedByRightClick)
+            f.dlg.OnRButtonDown(x, y);
+        else
+            f.dlg.OnLButtonDown(x, y);
+        EXPECT_EQ(panel.highlighted, 2) << "lit as it opens";
+        // ...and a click on the spot acts on it even when the highlight went stale.
+        panel.highlighted = 0;
+        f.dlg.OnLButtonDown(x, y);
+        // Enter clicks where the pointer last moved to.
+        panel.highlighted = 0;
+        f.dlg.OnKeyDown(WindowMessages::kKeyEnter);
+        EXPECT_EQ(seen, (std::vector<int>{2, 0})) << "Enter acts at the last move's place, none yet";
+        f.dlg.OnMouseMove(x, y);
+        panel.highlighted = 0;
+        f.dlg.OnKeyDown(WindowMessages::kKeyEnter);
+        EXPECT_EQ(seen, (std::vector<int>{2, 0, 2}));
+    }
+}
+
+TEST(ModeMachine, HiddenSceneWindowsKeepTheirHighlightUnderAClick)
+{
+    Fixture f;
+    StripPanel panel;
+    f.dlg.m_mode = Title;
+    f.dlg.m_activePanel = &panel;
+    f.dlg.m_windowsHidden = 1;
+    f.dlg.OnLButtonDown(15, 5);
+    EXPECT_EQ(panel.highlighted, 0);
+    EXPECT_TRUE(panel.log.empty());
+}
+
 namespace {
 
 // A square overlay that records what reached it; modal or not, closable.

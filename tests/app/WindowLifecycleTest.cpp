@@ -41,6 +41,17 @@ struct Game {
     Game() { dlg.UseManualWorker(); }
 };
 
+// A point of the screen on a panel's item (1-based), found through the panel's own hit test.
+std::pair<int, int> PointOnItem(CListPanel& panel, int item)
+{
+    for (int y = 0; y < 625; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (panel.HitTest(x, y) == item)
+                return {x, y};
+    ADD_FAILURE() << "no point on item " << item;
+    return {-1, -1};
+}
+
 uint32_t PixelAt(const HeadlessWindow& w, int x, int y)
 {
     return w.Frame()[size_t(y) * w.FrameWidth() + x] & 0xFFFFFF;
@@ -203,11 +214,13 @@ TEST(TitleMode, TheSaveSlotListLoadsClosesOrIgnores)
     dlg.OnLButtonDown(600, 380);
     ASSERT_EQ(dlg.m_activePanel, &dlg.m_commandMenus[8]);
 
+    // Clicks land on the items under them; no move comes first.
+    // Item 4 is a blank row that no click reaches: a click on no item does nothing.
     dlg.m_activePanel->highlighted = 4;
     dlg.OnLButtonDown(0, 0);
-    EXPECT_EQ(dlg.m_activePanel, &dlg.m_commandMenus[8]) << "item 4 does nothing";
-    dlg.m_activePanel->highlighted = 5;
-    dlg.OnLButtonDown(0, 0);
+    EXPECT_EQ(dlg.m_activePanel, &dlg.m_commandMenus[8]) << "a click on no item does nothing";
+    const auto [x5, y5] = PointOnItem(*dlg.m_activePanel, 5);
+    dlg.OnLButtonDown(x5, y5);
     EXPECT_EQ(dlg.m_activePanel, nullptr) << "item 5 closes the list";
 
     dlg.OnLButtonDown(600, 380);
@@ -226,8 +239,8 @@ TEST(TitleMode, TheSaveSlotListLoadsClosesOrIgnores)
             game.folder.WriteText("SAVE/CVSAVE1.DAT", size == kSaveImageSize ? loadable : std::string(size, '\0'));
             GameFiles().Invalidate();
         }
-        dlg.m_activePanel->highlighted = 2;
-        dlg.OnLButtonDown(0, 0);
+        const auto [x2, y2] = PointOnItem(*dlg.m_activePanel, 2);
+        dlg.OnLButtonDown(x2, y2);
         if (size != kSaveImageSize) {
             EXPECT_EQ(dlg.m_mode, Title) << size;
             EXPECT_EQ(dlg.m_activePanel, &dlg.m_commandMenus[8]) << size;

@@ -207,37 +207,83 @@ TEST_F(DemoGame, ScriptsKeepTheirLinesAndNameOnlyLabelsThatExist)
     }
 }
 
-TEST_F(DemoGame, StoryTakesEitherBranchThroughTheWeekToTheStaffRoll)
+// What a path through the main script met: its weeks, its fights, the last picture before the
+// staff roll (the ending's) and the flags it left.
+struct StoryRun {
+    std::vector<Step> steps;
+    int weeks = 0;
+    int fights = 0;
+    std::string endingPicture;
+};
+
+// Plays the main script as the modes would: the choices in order, the fights' outcomes in order
+// (true: lost, which the battle leaves in variable 113), and the clapper picked up in the
+// dungeon during week `clapperWeek` (0: never).
+StoryRun PlayStory(CScriptEngine& e, std::vector<int32_t>& cells, std::vector<int> choices, std::vector<bool> lost,
+                   int clapperWeek)
+{
+    StoryRun run;
+    while (run.steps.size() < 600) {
+        Step step{};
+        step.code = int(e.Step(step.args, &step.count));
+        run.steps.push_back(step);
+        const auto code = ScriptCode(step.code);
+        if (code == ScriptCode::End)
+            break;
+        if (code == ScriptCode::Sel || code == ScriptCode::YnSel) {
+            e.SelectChoice(choices.empty() ? 1 : choices.front());
+            if (!choices.empty())
+                choices.erase(choices.begin());
+        } else if (code == ScriptCode::Fight) {
+            cells[113] = size_t(run.fights) < lost.size() && lost[size_t(run.fights)];
+            ++run.fights;
+        } else if (code == ScriptCode::ComStart) {
+            if (++run.weeks == clapperWeek)
+                cells[114] = 1;
+        } else if (code == ScriptCode::Picture) {
+            run.endingPicture = step.args[0];
+        } else if (code == ScriptCode::Roll) {
+            break;
+        }
+    }
+    return run;
+}
+
+TEST_F(DemoGame, TheStoryLastsFourWeeksAndEndsByTheClapperAndTheLanterns)
 {
     struct Case {
-        int choice;
-        bool lost;
+        const char* path;
+        std::vector<int> choices;  // the tower, inviting the neighbours, chasing the imps
+        std::vector<bool> lost;
+        int clapperWeek;
+        int fights;
+        bool festival;
     };
-    for (const Case c : {Case{1, false}, Case{2, false}, Case{1, true}}) {
-        const int choice = c.choice;
-        SCOPED_TRACE(testing::Message() << "choice " << choice << (c.lost ? ", battle lost" : ""));
+    const Case kCases[] = {
+        {"tower at once, both fights won", {1, 1, 1}, {false, false}, 0, 2, true},
+        {"preparing first, fights won", {2, 2, 1}, {false, false}, 0, 2, true},
+        {"the imps let go", {1, 1, 2}, {false}, 0, 1, false},
+        {"the imps' fight lost", {1, 2, 1}, {false, true}, 0, 2, false},
+        {"the slimes' fight lost", {1, 1, 1}, {true, false}, 0, 2, false},
+        {"lost, then the clapper found in the dungeon", {1, 1, 1}, {true, false}, 2, 2, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
         Script s("main.sin");
-        s.cells[113] = c.lost;  // what the battle leaves for the script to read
-        const std::vector<Step> steps = RunScene(s.engine, choice);
-        ExpectShownWell(steps, "main.sin");
-        const std::vector<int> codes = Codes(steps);
-        const size_t sel = IndexOf(codes, ScriptCode::Sel);
-        ASSERT_LT(sel, codes.size());
-        EXPECT_EQ(steps[sel].count, 3);
-        const size_t fight = IndexOf(codes, ScriptCode::Fight);
-        const size_t week = IndexOf(codes, ScriptCode::ComStart);
-        const size_t roll = IndexOf(codes, ScriptCode::Roll);
-        ASSERT_LT(fight, codes.size());
-        ASSERT_LT(week, codes.size());
-        ASSERT_LT(roll, codes.size());
-        // Going to the tower fights at once; preparing fights after the week, with a guest.
-        EXPECT_EQ(fight < week, choice == 1);
-        EXPECT_EQ(s.cells[133] != 0, choice == 2);
-        EXPECT_LT(IndexOf(codes, ScriptCode::FInit), fight);
-        EXPECT_EQ(s.cells[114] != 0, !c.lost) << "the bell's clapper";
-        EXPECT_EQ(s.cells[113], 0);
-        EXPECT_LT(week, roll);
-        EXPECT_EQ(roll + 2, codes.size());  // the roll, then "#END" back to the title
+        const StoryRun run = PlayStory(s.engine, s.cells, c.choices, c.lost, c.clapperWeek);
+        const std::vector<int> codes = Codes(run.steps);
+        ASSERT_EQ(codes.back(), int(ScriptCode::Roll));
+        std::vector<Step> whole = run.steps;
+        const std::vector<Step> rest = RunScene(s.engine, 1);
+        whole.insert(whole.end(), rest.begin(), rest.end());
+        ExpectShownWell(whole, "main.sin");  // the roll, then "#END" back to the title
+        EXPECT_EQ(run.weeks, 4);
+        EXPECT_EQ(run.fights, c.fights);
+        // Going to the tower fights at once; preparing fights after the first week, with a guest.
+        EXPECT_EQ(IndexOf(codes, ScriptCode::Fight) < IndexOf(codes, ScriptCode::ComStart), c.choices[0] == 1);
+        EXPECT_EQ(s.cells[133] != 0, c.choices[0] == 2);
+        EXPECT_EQ(run.endingPicture, c.festival ? "town.bmp" : "night.bmp");
+        EXPECT_EQ(s.cells[113], 0) << "every fight's outcome is cleared after it is read";
     }
 }
 

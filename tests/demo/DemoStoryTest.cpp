@@ -191,9 +191,9 @@ TEST(DemoStory, SecondChoiceGoesThroughTheWeekToTheEndingTheStaffRollAndTheTitle
 
     EXPECT_EQ(Pixel(demo.Shot("ending"), kOpenX, kOpenY), Pixel(town, kOpenX, kOpenY));
 
-    // The logo alone, then two lines over it from y = 250, 35 pixels apart; nothing moves
-    // while the wait lasts.
-    const Surface logo = demo.Bmp("LOGO.BMP");
+    // The first page alone, then two lines over it from y = 250, 35 pixels apart; nothing
+    // moves while the wait lasts.
+    const Surface logo = demo.Bmp("staff.bmp");
     const Surface rollLogo = demo.Shot("roll-logo");
     const Surface rollTitle = demo.Shot("roll-title");
     ASSERT_TRUE(logo && rollLogo && rollTitle);
@@ -216,6 +216,26 @@ TEST(DemoStory, SecondChoiceGoesThroughTheWeekToTheEndingTheStaffRollAndTheTitle
 
     const Surface title = demo.Bmp("TITLE.BMP");
     EXPECT_TRUE(SameFrame(demo.Shot("title"), title)) << "back on the title screen";
+}
+
+// The two endings, each played from the title through four weeks of commands, a fight and the
+// staff roll back to the title: the festival ends in the town by day, the postponed one at night.
+TEST(DemoStory, EachEndingFollowsTheChoicesAndTheFightsToTheTitle)
+{
+    const struct {
+        const char* replay;
+        const char* picture;
+    } kEndings[] = {{"festival.txt", "town.bmp"}, {"postponed.txt", "night.bmp"}};
+    for (const auto& ending : kEndings) {
+        SCOPED_TRACE(ending.replay);
+        DemoCopy demo(std::string("ending-") + ending.picture);
+        auto [status, output] = demo.Play(ending.replay);
+        ASSERT_EQ(status, 0) << output;
+        const Surface picture = demo.Bmp(ending.picture);
+        const Surface last = demo.Shot("ending");
+        ASSERT_TRUE(picture && last);
+        EXPECT_EQ(Pixel(last, kOpenX, kOpenY), Pixel(picture, kOpenX, kOpenY));
+    }
 }
 
 TEST(DemoStory, AClickEndsTheStaffRollAndTheStory)

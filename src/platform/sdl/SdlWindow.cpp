@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <thread>
 
-#include "platform/MessageBox.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlSubsystem.h"
@@ -250,22 +248,7 @@ int SdlWindow::RunModal(WindowMessages& messages)
         return -1;
     }
 
-    const std::thread::id windowThread = std::this_thread::get_id();
-    MessageBoxSink oldSink = SetMessageBoxSink([this, windowThread](const std::string& caption, const std::string& text) {
-        if (std::this_thread::get_id() == windowThread) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), m_window);
-            return;
-        }
-        // Boxes from the worker are shown by the window thread; the worker goes on.
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_boxes.emplace_back(caption, text);
-        }
-        Wake();
-    });
-
     if (!messages.OnCreate()) {
-        SetMessageBoxSink(oldSink);
         messages.OnDestroy();
         DestroyWindowAndRenderer();
         return -1;
@@ -359,25 +342,20 @@ int SdlWindow::RunModal(WindowMessages& messages)
         FireDueTimers(messages);
 
         std::vector<int> notifications;
-        std::vector<std::pair<std::string, std::string>> boxes;
         bool framePending;
         {
             std::lock_guard<std::mutex> guard(m_lock);
             notifications.swap(m_notifications);
-            boxes.swap(m_boxes);
             framePending = m_framePending;
             closing = m_ended;
         }
         for (int code : notifications)
             messages.OnMusicNotify(code);
-        for (const auto& [caption, text] : boxes)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), m_window);
         if (framePending)
             RenderPendingFrame();
     }
 
     messages.OnDestroy();
-    SetMessageBoxSink(oldSink);
     DestroyWindowAndRenderer();
     std::lock_guard<std::mutex> guard(m_lock);
     return m_result;

@@ -77,5 +77,4 @@ private:
     bool m_ended = false;
     int m_result = 0;
     std::vector<int> m_notifications;
-    std::vector<std::pair<std::string, std::string>> m_boxes;
 };

@@ -196,6 +196,32 @@ TEST_F(PanelDrawingTest, MessageWindowTypesOneBytePerDraw)
     EXPECT_EQ(Back(260, 60), 0u);
 }
 
+TEST_F(PanelDrawingTest, TypingNeverShowsHalfADoubleByteCharacter)
+{
+    // "中" and "文" in code page 936; 0x81 0x7F is no character (0x7F is never a trail byte), and
+    // a lead byte at the very end has no trail at all.
+    struct Case {
+        std::string text;
+        std::vector<std::string> shown;  // after each draw
+    };
+    const std::string zhong = "\xD6\xD0", wen = "\xCE\xC4";
+    const Case cases[] = {
+        {zhong + wen, {"", zhong, zhong, zhong + wen, zhong + wen}},
+        {"a" + zhong + "b", {"a", "a", "a" + zhong, "a" + zhong + "b"}},
+        {"\x81\x7F" "c", {"\x81", "\x81\x7F", "\x81\x7F" "c"}},
+        {"d\xD6", {"d", "d\xD6", "d\xD6"}},
+    };
+    for (const Case& c : cases) {
+        RecordingWindow window;
+        window.display = &display;
+        window.SetText(c.text);
+        for (size_t i = 0; i < c.shown.size(); ++i)
+            window.Draw();
+        EXPECT_EQ(window.drawn, c.shown) << c.text;
+        EXPECT_EQ(window.shownBytes, int(c.text.size())) << "typing still takes a draw per byte";
+    }
+}
+
 TEST_F(PanelDrawingTest, InstantTextWindowShowsEverythingAtOnce)
 {
     class Recording : public CTextWindow {

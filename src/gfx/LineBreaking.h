@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Where drawn text breaks into lines. Lines break at the rectangle's right edge: at a space
+// between Latin words, or on either side of a CJK character, except that closing punctuation
+// (，。、；：！？）」』】〉》”’ and their half-width forms) never starts a line and opening
+// punctuation (（「『【〈《“‘) never ends one.
+
+struct LineSpan {
+    size_t begin;
+    size_t end;  // exclusive; trailing spaces left out
+};
+
+// Width in pixels of text[begin, end) as it would be drawn.
+using LineWidth = std::function<int(const std::u32string& text, size_t begin, size_t end)>;
+
+// Whether a line may end between text[i - 1] and text[i].
+bool CanBreakBefore(const std::u32string& text, size_t i);
+
+// Splits at CR, LF and CR LF, then wraps each paragraph greedily into lines no wider than
+// maxWidth; a run wider than a whole line is cut where it stops fitting, and every line takes
+// at least one character. A single line is never split.
+std::vector<LineSpan> BreakLines(const std::u32string& text, int maxWidth, bool singleLine, const LineWidth& width);

@@ -1,0 +1,29 @@
+#include "overlay/QuestionOverlay.h"
+
+#include "platform/WindowMessages.h"
+
+QuestionOverlay::QuestionOverlay(std::string question, Answer answer, int pointerX, int pointerY)
+    : DialogOverlay(std::move(question), {"はい", "いいえ"}, pointerX, pointerY), m_answer(std::move(answer))
+{
+}
+
+bool QuestionOverlay::OnCancel(int /*x*/, int /*y*/)
+{
+    Choose(kNo);
+    return true;
+}
+
+bool QuestionOverlay::OnKeyDown(int key)
+{
+    if (key == WindowMessages::kKeyEnter)
+        Choose(kYes);
+    else if (key == WindowMessages::kKeyEscape)
+        Choose(kNo);
+    return true;
+}
+
+void QuestionOverlay::OnChosen(int button)
+{
+    if (m_answer)
+        m_answer(button == kYes);
+}
