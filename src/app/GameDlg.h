@@ -119,5 +119,6 @@ private:
     int m_pointerX = -1;
     int m_pointerY = -1;
     bool m_pointerKnown = false;
+    CListPanel* m_litPanel = nullptr;  // the active panel when the pointer last lit an item
     std::vector<std::unique_ptr<GameLayer>> m_layers;
 };

@@ -40,8 +40,9 @@ bool CGameDlg::CallModeHandler(int x, int y, int event)
 void CGameDlg::AfterDispatch()
 {
     // A panel that has just opened lights the item under the pointer at once, not at the next
-    // move.
-    if (m_pointerKnown)
+    // move. A panel that stays keeps what the mode made of its highlight (a chosen command
+    // unlit, so Ctrl's clicks do not choose it again).
+    if (m_pointerKnown && m_activePanel != m_litPanel)
         HoverActivePanel(m_pointerX, m_pointerY);
     for (auto& layer : m_layers)
         layer->AfterDispatch();
@@ -145,7 +146,10 @@ void CGameDlg::SetPointer(int x, int y)
 void CGameDlg::HoverActivePanel(int x, int y)
 {
     // While the scene's windows are hidden the highlight stays where it is.
-    if (m_activePanel && !m_windowsHidden && m_activePanel->Hover(x, y))
+    if (m_windowsHidden)
+        return;
+    m_litPanel = m_activePanel;
+    if (m_activePanel && m_activePanel->Hover(x, y))
         Present();
 }
 

@@ -269,6 +269,28 @@ TEST(ModeMachine, AClickActsOnTheItemUnderAPointerThatDidNotMove)
     }
 }
 
+TEST(ModeMachine, APanelThatStaysKeepsTheHighlightItsModeCleared)
+{
+    Fixture f;
+    StripPanel panel;
+    f.dlg.m_mode = Title;
+    f.dlg.m_activePanel = &panel;
+    std::vector<int> seen;
+    f.dlg.handler = [&](ScriptedDlg& d, int, int, int event) {
+        if (event == Click) {
+            seen.push_back(d.m_activePanel->highlighted);
+            d.m_activePanel->highlighted = 0;  // chosen: unlit, as the battle does
+        }
+        return false;
+    };
+    f.dlg.OnLButtonDown(15, 5);
+    f.dlg.WorkerTick();
+    EXPECT_EQ(panel.highlighted, 0) << "no tick lights it again";
+    f.dlg.OnKeyDown(WindowMessages::kKeyControl);
+    f.dlg.WorkerTick();  // a fast-forward click
+    EXPECT_EQ(seen, (std::vector<int>{2, 0})) << "Ctrl does not choose it again";
+}
+
 TEST(ModeMachine, HiddenSceneWindowsKeepTheirHighlightUnderAClick)
 {
     Fixture f;
