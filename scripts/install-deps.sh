@@ -13,6 +13,7 @@ PACKAGES=(
   timgm6mb-soundfont fonts-arphic-uming
   xvfb xauth libx11-dev
   ccache libasound2-dev
+  libgettextpo-dev
   dpkg-dev lintian
 )
 

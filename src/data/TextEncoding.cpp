@@ -78,3 +78,22 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8, size_t* badOffset)
     }
     return out;
 }
+
+std::string MarkUtf8Text(std::string_view utf8)
+{
+    std::string out(1, kUtf8TextMark);
+    out.append(utf8);
+    return out;
+}
+
+bool IsMarkedUtf8Text(std::string_view text)
+{
+    return !text.empty() && text[0] == kUtf8TextMark;
+}
+
+std::string ShownTextToUtf8(std::string_view text)
+{
+    if (IsMarkedUtf8Text(text))
+        return std::string(text.substr(1));
+    return GbkToUtf8(text);
+}

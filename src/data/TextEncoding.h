@@ -13,3 +13,13 @@ std::string GbkToUtf8(std::string_view gbk);
 // UTF-8 as GBK; nothing when the text holds a character code page 936 cannot hold (or is not
 // valid UTF-8). badOffset, when given, receives the byte offset of the first such character.
 std::optional<std::string> Utf8ToGbk(std::string_view utf8, size_t* badOffset = nullptr);
+
+// Texts on their way to the screen are code page 936 bytes unless they begin with this byte,
+// which no code page 936 character uses: then UTF-8 follows (a translation, say). Panels and
+// windows pass texts through unchanged, so only the text drawing needs to know.
+inline constexpr char kUtf8TextMark = '\xFF';
+
+std::string MarkUtf8Text(std::string_view utf8);
+bool IsMarkedUtf8Text(std::string_view text);
+// A text on its way to the screen as UTF-8, whichever of the two it is.
+std::string ShownTextToUtf8(std::string_view text);

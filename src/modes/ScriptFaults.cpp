@@ -6,10 +6,11 @@
 
 namespace {
 
-// "FILE:LINE", the line counted from 1 as an editor shows it.
+// "FILE:LINE", the line of the file as an editor shows it.
 std::string Where(const CScriptEngine& script, int line)
 {
-    return script.GetName() + ":" + std::to_string(line + 1);
+    const int fileLine = script.GetFileLine(line);
+    return script.GetName() + ":" + std::to_string(fileLine > 0 ? fileLine : line + 1);
 }
 
 std::string LabelText(const std::string& label)

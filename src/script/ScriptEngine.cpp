@@ -1,5 +1,8 @@
 #include "ScriptEngine.h"
 
+#include "script/ScriptReader.h"
+#include "script/ScriptTextFilter.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,57 +130,14 @@ int CScriptEngine::Load(const std::string& path)
 int CScriptEngine::LoadFromMemory(std::string_view bytes, const std::string& name)
 {
     m_name = name;
+    ScriptFile file = ReadScriptFile(bytes);
+    m_complemented = file.complemented;
     m_lines.clear();
-
-    size_t pos = 0;
-    bool atEnd = false;
-    // Step 3: the form test consumes the first byte.
-    bool complemented = true;
-    if (pos < bytes.size()) {
-        complemented = bytes[pos] != '#';
-        ++pos;
+    m_fileLines.clear();
+    for (ScriptFileLine& line : file.lines) {
+        m_lines.push_back(std::move(line.text));
+        m_fileLines.push_back(line.fileLine);
     }
-    m_complemented = complemented;
-
-    // ReadScriptLine: returns true when the line read is the last line of the file.
-    auto readLine = [&](std::string& line) -> bool {
-        line.clear();
-        int s = 0;
-        for (;;) {
-            if (atEnd || pos >= bytes.size()) {
-                atEnd = true;
-                return true;
-            }
-            unsigned char b = static_cast<unsigned char>(bytes[pos++]);
-            if (b == 0xFF) {  // tested before inverting; ends the file for good
-                atEnd = true;
-                return true;
-            }
-            if (complemented)
-                b = static_cast<unsigned char>(~b);
-            if (b == '\r' && s == 0)
-                continue;
-            if (b == '\n' && s == 0)
-                return false;
-            if (s == 2)
-                s = 0;
-            else if (s == 1)
-                s = 2;
-            if (s == 0 && IsLeadByte(b))
-                s = 1;
-            line.push_back(static_cast<char>(b));
-        }
-    };
-
-    std::string line;
-    readLine(line);
-    m_lines.push_back(line);
-    bool last;
-    do {
-        last = readLine(line);
-        m_lines.push_back(line);
-    } while (!last);
-
     m_current = 0;
     m_lastKind = 0;
     m_runSteps = 0;
@@ -208,6 +168,13 @@ const std::string& CScriptEngine::GetLine(int i) const
     if (i < 0 || i >= GetLineCount())
         return kEmpty;
     return m_lines[static_cast<size_t>(i)];
+}
+
+int CScriptEngine::GetFileLine(int i) const
+{
+    if (i < 0 || i >= GetLineCount())
+        return 0;
+    return m_fileLines[static_cast<size_t>(i)];
 }
 
 const std::string& CScriptEngine::GetChoiceTarget(int k) const
@@ -520,6 +487,13 @@ int CScriptEngine::EvalIf(const std::string& line)
     return FindLabel(cond ? thenLabel : elseLabel);
 }
 
+ScriptCode CScriptEngine::FilterTexts(int line, ScriptCode code, ScriptArgs& args, int argCount)
+{
+    if (m_textFilter)
+        m_textFilter->FilterTexts(*this, line, code, args, argCount);
+    return code;
+}
+
 // ---------------------------------------------------------------------------
 // Step
 
@@ -597,9 +571,13 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
                 m_current = m_returnLine + 1;
                 m_returnLine = 0;
             } else if (BeginsWith(line, "#YNSEL")) {  // 5
-                return RunChoice(line, ScriptCode::YnSel, args, argCount);
+                const int at = m_current;
+                const ScriptCode code = RunChoice(line, ScriptCode::YnSel, args, argCount);
+                return FilterTexts(at, code, args, *argCount);
             } else if (BeginsWith(line, "#SEL")) {  // 6
-                return RunChoice(line, ScriptCode::Sel, args, argCount);
+                const int at = m_current;
+                const ScriptCode code = RunChoice(line, ScriptCode::Sel, args, argCount);
+                return FilterTexts(at, code, args, *argCount);
             } else if (BeginsWith(line, "#ROLL")) {  // 7
                 return restCommand(line, ScriptCode::Roll);
             } else if (BeginsWith(line, "#WAIT")) {  // 8
@@ -681,7 +659,8 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
             args[1] = std::move(text);
             *argCount = 2;
             ++m_current;
-            return finish(first == '\'' ? ScriptCode::UpperSpeech : ScriptCode::LowerSpeech);
+            const ScriptCode code = finish(first == '\'' ? ScriptCode::UpperSpeech : ScriptCode::LowerSpeech);
+            return FilterTexts(m_current - 1, code, args, *argCount);
         } else if (line.size() <= 1) {  // 35
             ++m_current;
         } else {  // 36
@@ -689,7 +668,8 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
             ExpandVariables(args[0]);
             *argCount = 1;
             ++m_current;
-            return finish(ScriptCode::Text);
+            const ScriptCode code = finish(ScriptCode::Text);
+            return FilterTexts(m_current - 1, code, args, *argCount);
         }
         // An inline statement: args[0] = "", count 0, back to step 2.
         args[0].clear();

@@ -69,6 +69,8 @@ std::string SplitFirst(std::string& text, char sep);
 // Overflow behaves as glibc on LP64 (strtol saturates to 64 bits, then truncates to 32).
 int32_t ScriptAtoi(std::string_view text);
 
+class CScriptTextFilter;
+
 class CScriptEngine {
 public:
     // Limits that keep bad scripts from hanging or exhausting the game:
@@ -118,6 +120,10 @@ public:
     };
     std::optional<Runaway> TakeRunaway();
 
+    // The filter sees the texts of every later step; nullptr (the default) shows them as written.
+    // Load keeps it. The caller keeps the filter alive as long as the engine uses it.
+    void SetTextFilter(CScriptTextFilter* filter) { m_textFilter = filter; }
+
     // Host operations.
     int SelectChoice(int k);  // k outside 1..14: returns 0, changes nothing
     int GetLayerX() const;
@@ -137,6 +143,7 @@ public:
     // Inspection, for the tool and the tests.
     int GetLineCount() const { return static_cast<int>(m_lines.size()); }
     const std::string& GetLine(int i) const;  // empty past the end
+    int GetFileLine(int i) const;  // the file's line (from 1) on which line i starts; 0 past the end
     int FindLabel(const std::string& name) const;  // 0 = no such label
     bool IsComplemented() const { return m_complemented; }
     int GetLastKind() const { return m_lastKind; }
@@ -155,9 +162,11 @@ private:
     int EvalIf(const std::string& line);
     ScriptCode RunChoice(const std::string& line, ScriptCode code, ScriptArgs& args, int* argCount);
     void RunFields(const std::string& line, int n, const char* def, ScriptArgs& args, int* argCount);
+    ScriptCode FilterTexts(int line, ScriptCode code, ScriptArgs& args, int argCount);
 
     std::string m_name;
     std::vector<std::string> m_lines;
+    std::vector<int> m_fileLines;
     std::unordered_map<std::string, int> m_labels;
     bool m_complemented = false;
 
@@ -174,6 +183,7 @@ private:
     std::array<int, 5> m_enemySlots{};
 
     ScriptVarTable* m_varTable = nullptr;
+    CScriptTextFilter* m_textFilter = nullptr;
     std::unordered_map<std::string, std::string> m_stringVars;
     struct IntVar {
         int32_t own = 0;
