@@ -665,6 +665,56 @@ int FaceOfSprite(const std::string& sprite)
     return -1;
 }
 
+// A monster: a body with eyes and a mouth, and what tells its kind apart (ears, wings, horns,
+// a single eye...) read from its sprite's name.
+void Monster(Raster& r, const std::string& sprite, uint32_t body)
+{
+    auto is = [&](const char* part) { return sprite.find(part) != std::string::npos; };
+    const uint32_t dark = Mix(body, 0x000000, 1, 2);
+    if (is("fly") || is("devil") || is("dragon") || is("sakyubas")) {  // wings behind the body
+        r.Triangle(8, 30, 40, 60, 20, 92, dark);
+        r.Triangle(112, 30, 80, 60, 100, 92, dark);
+    }
+    if (is("banny")) {  // long ears
+        r.Ellipse(44, 22, 8, 22, body);
+        r.Ellipse(76, 22, 8, 22, body);
+    }
+    if (is("golem") || is("giant")) {
+        r.FillRect(22, 34, 76, 76, body);
+        r.FrameRect(22, 34, 76, 76, dark, 3);
+    } else if (is("slime")) {  // a drop: wide at the bottom, a point at the top
+        r.Ellipse(60, 84, 50, 30, body);
+        r.Triangle(30, 76, 60, 22, 90, 76, body);
+    } else if (is("wisp")) {  // a flame
+        r.Ellipse(60, 80, 34, 30, body);
+        r.Triangle(28, 76, 60, 8, 92, 76, body);
+        r.Ellipse(60, 84, 16, 14, 0xFFF0A0);
+    } else if (is("coin")) {
+        r.Ellipse(60, 66, 44, 44, 0xE0B030);
+        r.Ellipse(60, 66, 34, 34, 0xF0D060);
+    } else {
+        r.Ellipse(60, 70, 46, 40, body);
+    }
+    if (is("devil") || is("dragon") || is("rizard")) {  // horns
+        r.Triangle(30, 44, 36, 12, 46, 40, 0xF0E8D0);
+        r.Triangle(90, 44, 84, 12, 74, 40, 0xF0E8D0);
+    }
+    if (is("evileye")) {  // one great eye
+        r.Ellipse(60, 66, 26, 22, 0xFFFFFF);
+        r.Ellipse(60, 68, 10, 14, 0xA01010);
+        r.Ellipse(60, 68, 4, 6, 0x101010);
+        return;
+    }
+    r.Ellipse(44, 58, 10, 12, 0xFFFFFF);
+    r.Ellipse(76, 58, 10, 12, 0xFFFFFF);
+    r.Ellipse(46, 60, 4, 6, 0x101010);
+    r.Ellipse(78, 60, 4, 6, 0x101010);
+    if (is("wisp") || is("slime") || is("banny"))
+        r.Ellipse(60, 88, 8, 5, 0x6A1010);  // a small round mouth
+    else
+        r.Triangle(40, 88, 60, 100, 80, 88, 0x6A1010);
+}
+
 void Sprites()
 {
     for (size_t i = 0; i < g_battleSpriteBitmaps.size(); ++i) {
@@ -678,13 +728,8 @@ void Sprites()
             r.Ellipse(60, 26, 24, 14, looks.hair);
             r.FillRect(50, 40, 5, 5, 0x2A1A10);
             r.FillRect(66, 40, 5, 5, 0x2A1A10);
-        } else {  // monsters
-            r.Ellipse(60, 70, 46, 40, body);
-            r.Ellipse(44, 58, 10, 12, 0xFFFFFF);
-            r.Ellipse(76, 58, 10, 12, 0xFFFFFF);
-            r.Ellipse(46, 60, 4, 6, 0x101010);
-            r.Ellipse(78, 60, 4, 6, 0x101010);
-            r.Triangle(40, 88, 60, 100, 80, 88, 0x6A1010);
+        } else {
+            Monster(r, g_battleSpriteBitmaps[i], body);
         }
         Save(r, g_battleSpriteBitmaps[i]);
     }

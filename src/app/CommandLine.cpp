@@ -57,14 +57,16 @@ bool ParseSeconds(const std::string& text, int64_t& out)
 
 const char* CommandLineUsage()
 {
-    return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE]\n"
+    return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE] [--lang DIR]\n"
            "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
            "              [--record FILE] [--save-dir DIR] [--verbose]\n"
            "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav] [--epoch SECONDS]]\n"
            "              [--help] [--version] [DATAFILE]\n"
            "Saves go to the game folder's SAVE when it can be written, else to\n"
            "$XDG_DATA_HOME/corvan/<game>/SAVE (~/.local/share/corvan/<game>/SAVE), <game> being\n"
-           "the game folder's name; --save-dir DIR chooses the folder, --verbose prints it.\n";
+           "the game folder's name; --save-dir DIR chooses the folder, --verbose prints it.\n"
+           "--lang DIR shows the translations in DIR/<script>.po (made from corvan-tool po extract);\n"
+           "--font FILE draws them in a face that holds their script.\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
@@ -101,6 +103,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             cl.smooth = true;
         } else if (a == "--font") {
             if (!value(cl.fontFile)) return missing();
+        } else if (a == "--lang") {
+            if (!value(cl.langDir)) return missing();
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--input") {

@@ -13,6 +13,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool smooth = false;
     std::string fontFile;
+    std::string langDir;        // translations of the scripts' texts shown while playing
     int tickRate = 60;
     bool headless = false;
     std::string inputFile;

@@ -19,6 +19,7 @@
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
+#include "translation/ScriptTranslator.h"
 
 #ifndef CORVAN_VERSION
 #define CORVAN_VERSION "0.1.0"
@@ -51,7 +52,17 @@ AudioOptions AudioOptionsOf(const CommandLine& cl)
     return options;
 }
 
-int RunHeadless(const CommandLine& cl)
+// The translations reach the player through the engines' text filter; the modes never know.
+void ShowTranslations(CGameDlg& dlg, CScriptTranslator* translator)
+{
+    if (!translator)
+        return;
+    for (CScriptEngine* engine : {&dlg.m_mainScript, &dlg.m_staffScript, &dlg.m_battleScript, &dlg.m_mazeScript,
+                                  &dlg.m_promScript, &dlg.m_shopScript, &dlg.m_levelupScript})
+        engine->SetTextFilter(translator);
+}
+
+int RunHeadless(const CommandLine& cl, CScriptTranslator* translator)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(cl.inputFile, ec)) {
@@ -70,6 +81,7 @@ int RunHeadless(const CommandLine& cl)
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
     dlg.UseManualWorker();
+    ShowTranslations(dlg, translator);
     devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
     MusicDevice* music = devices.music.get();
     HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir, [music]() { music->Poll(); }});
@@ -78,7 +90,7 @@ int RunHeadless(const CommandLine& cl)
     return status;
 }
 
-int RunRecorded(const CommandLine& cl, const std::string& dataDir)
+int RunRecorded(const CommandLine& cl, const std::string& dataDir, CScriptTranslator* translator)
 {
     std::ofstream out(cl.recordFile, std::ios::trunc);
     if (!out) {
@@ -91,6 +103,7 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir)
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
                              RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
+    ShowTranslations(recorder.Game(), translator);
     int result = recorder.Run();
     devices.music->SetNotifyHandler(nullptr);
     if (!out.flush()) {
@@ -100,7 +113,7 @@ int RunRecorded(const CommandLine& cl, const std::string& dataDir)
     return result < 0 ? 1 : 0;
 }
 
-int RunWindowed(const CommandLine& cl)
+int RunWindowed(const CommandLine& cl, CScriptTranslator* translator)
 {
     SystemClock clock;
     SdlWindow window(kScreenWidth, kScreenHeight, SdlWindowOptions{cl.scale, cl.fullscreen, cl.smooth});
@@ -109,6 +122,7 @@ int RunWindowed(const CommandLine& cl)
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
+    ShowTranslations(dlg, translator);
     int result = window.RunModal(dlg);
     devices.music->SetNotifyHandler(nullptr);
     return result < 0 ? 1 : 0;
@@ -160,7 +174,21 @@ int CGameApp::Run(int argc, char** argv)
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
 
+    // Declared before the window object, so it outlives the engines that use it.
+    CScriptTranslator translator;
+    if (!cl.langDir.empty()) {
+        if (!std::filesystem::is_directory(cl.langDir, ec)) {
+            std::fprintf(stderr, "corvan: %s is not a folder\n", cl.langDir.c_str());
+            return 2;
+        }
+        std::vector<std::string> problems;
+        translator.LoadFolder(cl.langDir, problems);
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "corvan: %s\n", problem.c_str());
+    }
+    CScriptTranslator* shown = cl.langDir.empty() ? nullptr : &translator;
+
     if (cl.headless)
-        return RunHeadless(cl);
-    return cl.recordFile.empty() ? RunWindowed(cl) : RunRecorded(cl, dataDir);
+        return RunHeadless(cl, shown);
+    return cl.recordFile.empty() ? RunWindowed(cl, shown) : RunRecorded(cl, dataDir, shown);
 }

@@ -5,7 +5,12 @@
 namespace {
 
 bool IsSpace(char32_t c) { return c == U' '; }
-bool IsWide(char32_t c) { return c >= 0x80; }
+bool IsNonAscii(char32_t c) { return c >= 0x80; }
+bool IsCjk(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFF);
+}
 
 bool IsClosingPunctuation(char32_t c)
 {
@@ -32,7 +37,7 @@ bool IsOpeningPunctuation(char32_t c)
 }
 
 void WrapParagraph(const std::u32string& text, size_t begin, size_t end, int maxWidth, const LineWidth& width,
-                   std::vector<LineSpan>& lines)
+                   WideCharacters wide, std::vector<LineSpan>& lines)
 {
     if (begin == end) {
         lines.push_back({begin, end});
@@ -46,7 +51,7 @@ void WrapParagraph(const std::u32string& text, size_t begin, size_t end, int max
             if (!IsSpace(text[fits]) && width(text, pos, fits + 1) > maxWidth)
                 break;
             ++fits;
-            if (fits == end || CanBreakBefore(text, fits))
+            if (fits == end || CanBreakBefore(text, fits, wide))
                 lastBreak = fits;
         }
         size_t lineEnd = fits == end ? end : lastBreak;
@@ -65,7 +70,7 @@ void WrapParagraph(const std::u32string& text, size_t begin, size_t end, int max
 
 }  // namespace
 
-bool CanBreakBefore(const std::u32string& text, size_t i)
+bool CanBreakBefore(const std::u32string& text, size_t i, WideCharacters wide)
 {
     if (i == 0 || i >= text.size())
         return true;
@@ -76,10 +81,12 @@ bool CanBreakBefore(const std::u32string& text, size_t i)
     // Punctuation stays with the word it closes or opens.
     if (IsClosingPunctuation(here) || IsOpeningPunctuation(before))
         return false;
-    return IsSpace(before) || IsWide(before) || IsWide(here);
+    auto isWide = wide == WideCharacters::CjkOnly ? IsCjk : IsNonAscii;
+    return IsSpace(before) || isWide(before) || isWide(here);
 }
 
-std::vector<LineSpan> BreakLines(const std::u32string& text, int maxWidth, bool singleLine, const LineWidth& width)
+std::vector<LineSpan> BreakLines(const std::u32string& text, int maxWidth, bool singleLine, const LineWidth& width,
+                                 WideCharacters wide)
 {
     std::vector<LineSpan> lines;
     if (singleLine) {
@@ -90,7 +97,7 @@ std::vector<LineSpan> BreakLines(const std::u32string& text, int maxWidth, bool 
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != U'\r' && text[i] != U'\n')
             continue;
-        WrapParagraph(text, start, i, maxWidth, width, lines);
+        WrapParagraph(text, start, i, maxWidth, width, wide, lines);
         if (i + 1 < text.size() && text[i] == U'\r' && text[i + 1] == U'\n')
             ++i;
         start = i + 1;

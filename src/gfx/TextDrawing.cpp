@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/TextEncoding.h"
 #include "gfx/BitmapLoader.h"
 #include "gfx/Display.h"
 #include "gfx/LineBreaking.h"
@@ -99,12 +100,13 @@ std::string Utf8Of(const std::u32string& text, size_t begin, size_t end)
     return out;
 }
 
-std::vector<LineSpan> LayOut(TextFont* font, const std::u32string& text, int maxWidth, uint32_t format)
+std::vector<LineSpan> LayOut(TextFont* font, const std::u32string& text, int maxWidth, uint32_t format,
+                             Encoding encoding)
 {
-    return BreakLines(text, maxWidth, (format & DT_SINGLELINE) != 0,
-                      [font](const std::u32string& t, size_t begin, size_t end) {
-                          return TextWidth(font, Utf8Of(t, begin, end));
-                      });
+    return BreakLines(
+        text, maxWidth, (format & DT_SINGLELINE) != 0,
+        [font](const std::u32string& t, size_t begin, size_t end) { return TextWidth(font, Utf8Of(t, begin, end)); },
+        encoding == Encoding::Utf8 ? WideCharacters::CjkOnly : WideCharacters::AllNonAscii);
 }
 
 struct DrawnLine {
@@ -181,7 +183,7 @@ DrawnText Draw(TextFont* font, std::string_view bytes, Encoding encoding, int wi
                ColorRef colour, uint32_t format)
 {
     const std::u32string text = Decode(bytes, encoding);
-    const std::vector<LineSpan> lines = LayOut(font, text, width, format);
+    const std::vector<LineSpan> lines = LayOut(font, text, width, format, encoding);
     DrawnText drawn;
     int dy = 0;
     if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
@@ -268,6 +270,8 @@ int DrawOnSurface(SDL_Surface* target, const Rect& rect, std::string_view text, 
 int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, int size, ColorRef colour, bool bold,
                    uint32_t format)
 {
+    if (IsMarkedUtf8Text(text))
+        return DrawOnSurface(display.BackBuffer(), rect, text.substr(1), Encoding::Utf8, size, colour, bold, format);
     return DrawOnSurface(display.BackBuffer(), rect, text, Encoding::Cp936, size, colour, bold, format);
 }
 
@@ -285,7 +289,7 @@ TextExtent MeasureUtf8Text(std::string_view utf8, int size, bool bold, int maxWi
         return extent;
     std::lock_guard<std::mutex> guard(Cache().lock);
     const std::u32string text = Decode(utf8.substr(0, utf8.find('\0')), Encoding::Utf8);
-    for (const LineSpan& line : LayOut(font, text, maxWidth, DT_WORDBREAK)) {
+    for (const LineSpan& line : LayOut(font, text, maxWidth, DT_WORDBREAK, Encoding::Utf8)) {
         extent.width = std::max(extent.width, TextWidth(font, Utf8Of(text, line.begin, line.end)));
         extent.height += size;
     }

@@ -21,7 +21,8 @@ inline constexpr uint32_t DT_SINGLELINE = 0x0020;
 inline constexpr uint32_t DT_NOCLIP = 0x0100;
 inline constexpr uint32_t DT_NOPREFIX = 0x0800;
 
-// Draws code page 936 text onto the display's back buffer inside `rect` (right and bottom
+// Draws code page 936 text (or UTF-8 text behind kUtf8TextMark, data/TextEncoding.h: a
+// translation on its way through the game's windows) onto the display's back buffer inside `rect` (right and bottom
 // exclusive), antialiased over what is there, in the Song face at a cell height of `size`
 // pixels, weight 700 when bold. DT_WORDBREAK and DT_NOPREFIX are always added: lines break at
 // the rectangle's right edge and "&" is an ordinary character. Returns 0, or nonzero when

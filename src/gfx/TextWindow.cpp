@@ -1,13 +1,28 @@
 #include "gfx/TextWindow.h"
 
+#include <algorithm>
+
+#include "data/TextEncoding.h"
 #include "gfx/WindowFrame.h"
 
 namespace {
 
+// The longest prefix of UTF-8 text no longer than `bytes` that ends between characters.
+size_t Utf8Boundary(const std::string& text, size_t bytes)
+{
+    size_t at = std::min(bytes, text.size());
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
 // The longest prefix of code page 936 text no longer than `bytes` that ends between
 // characters: a lead byte 0x81-0xFE with a trail byte 0x40-0xFE (not 0x7F) is one character.
+// A translation (marked UTF-8) is cut between its own characters.
 size_t CharacterBoundary(const std::string& text, size_t bytes)
 {
+    if (IsMarkedUtf8Text(text))
+        return Utf8Boundary(text, bytes);
     size_t at = 0;
     while (at < bytes && at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
@@ -70,4 +85,9 @@ void CTextWindow::AppendText(const std::string& more)
 void CTextWindow::Clear()
 {
     text.clear();
+}
+
+bool CTextWindow::Typing() const
+{
+    return !instant && shownBytes < static_cast<int>(text.size());
 }

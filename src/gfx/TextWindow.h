@@ -15,6 +15,8 @@ public:
     virtual void SetText(const std::string& newText);
     virtual void AppendText(const std::string& more);
     virtual void Clear();
+    // Whether the next draw would show more of the text than the last one did.
+    bool Typing() const;
 
     std::string text;
     int shownBytes = 0;

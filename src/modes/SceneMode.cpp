@@ -85,7 +85,10 @@ bool SceneMode::Handle(int /*x*/, int /*y*/, int event)
 
     case Timer:
     case Tick:
-        // Each redraw types one more byte of the windows' text.
+        // Each redraw types one more byte of the windows' text. Once it is all shown (or the
+        // windows are hidden, which holds the typing), a redraw would repeat the frame on screen.
+        if (!WindowsTyping())
+            return false;
         return WaitForClick();
 
     default:
@@ -258,6 +261,16 @@ bool SceneMode::WaitForClick()
         DrawWindows();
     DrawActivePanel();
     c.Present();
+    return false;
+}
+
+bool SceneMode::WindowsTyping() const
+{
+    if (m_ctx.m_windowsHidden)
+        return false;
+    for (const CMessageWindow& w : m_ctx.m_messageWindows)
+        if (w.visible && w.Typing())
+            return true;
     return false;
 }
 

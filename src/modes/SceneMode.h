@@ -24,6 +24,7 @@ private:
     void OpenChoice(const ScriptArgs& args, int count);
     void FillEnemies();
     bool ClickChoice();
+    bool WindowsTyping() const;
     void DrawWindows();
     void DrawActivePanel();
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the game in a real SDL window on a virtual X server and checks that the screen shows
-# the whole 800 x 625 logo, pixel for pixel, at scale 1.
+# the whole 800 x 625 logo, pixel for pixel, at scale 1; then that F11 twice (full screen and
+# back, with no window manager to help) gives the same window and picture again.
 set -euo pipefail
 corvan=$1
 grab=$2
@@ -34,6 +35,16 @@ for _ in \$(seq 50); do
   [ "\$5" -ge 500000 ] && break
 done
 "$grab" 3399cc > "$work/grab.txt"
+xdotool mousemove 400 300 key F11
+sleep 1
+xdotool key F11
+for _ in \$(seq 25); do
+  sleep 0.2
+  out=\$("$grab" 3399cc)
+  set -- \$out
+  [ "\$3" -eq 800 ] && [ "\$4" -eq 625 ] && [ "\$5" -eq 500000 ] && break
+done
+"$grab" 3399cc > "$work/back.txt"
 kill \$pid 2>/dev/null || true
 wait \$pid 2>/dev/null || true
 INNER
@@ -46,4 +57,10 @@ if [ "$w" -ne 800 ] || [ "$h" -ne 625 ] || [ "$count" -ne 500000 ]; then
   echo "FAILED: expected the whole 800 x 625 logo on the screen"
   exit 1
 fi
-echo "1 passed, 0 failed"
+read -r x y w h count < "$work/back.txt"
+echo "after F11 twice: at ($x, $y), $w x $h, $count pixels"
+if [ "$w" -ne 800 ] || [ "$h" -ne 625 ] || [ "$count" -ne 500000 ]; then
+  echo "FAILED: expected the whole 800 x 625 logo again after leaving full screen"
+  exit 1
+fi
+echo "2 passed, 0 failed"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GfxTestSupport.h"
+#include "data/TextEncoding.h"
 #include "gfx/Display.h"
 #include "gfx/TextDrawing.h"
 #include "platform/sdl/FontCache.h"
@@ -252,3 +253,29 @@ TEST_F(TextDrawingTest, FontFileCanBeChosen)
 }
 
 }  // namespace
+
+// Translations come as UTF-8 behind a mark byte: the same characters draw the same pixels as
+// the game's own code page 936 text, and words of languages written with spaces stay whole.
+TEST_F(TextDrawingTest, TranslatedUtf8TextDrawsLikeTheGamesOwnText)
+{
+    Draw(kZhong + kWen + " Corvan", {10, 10, 400, 100});
+    const std::vector<uint32_t> gbk = Snapshot();
+    Draw(MarkUtf8Text("中文 Corvan"), {10, 10, 400, 100});
+    EXPECT_EQ(Snapshot(), gbk);
+}
+
+TEST_F(TextDrawingTest, TranslatedWordsBreakAtSpaces)
+{
+    const int size = 26;
+    const Rect wide{0, 0, 800, 100};
+    for (const char* word : {"éèé", "дад"}) {
+        SCOPED_TRACE(word);
+        const std::string one = MarkUtf8Text(word);
+        const std::string two = MarkUtf8Text(std::string(word) + " " + word);
+        const int full = Draw(two, wide, 0, size).right;
+        const InkBox first = Draw(one, wide, 0, size);
+        Draw(two, {0, 0, full - 1, 100}, 0, size);
+        EXPECT_EQ(Ink({0, 0, 800, size}).right, first.right);
+        EXPECT_EQ(Ink({0, size, 800, 2 * size}).right, first.right);
+    }
+}

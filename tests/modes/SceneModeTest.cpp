@@ -467,6 +467,53 @@ TEST(SceneEvents, TicksTypeTheTextWithoutCopyingTheCanvas)
     EXPECT_EQ(f.Lower().text, "abcdef") << "ticks never advance the script";
 }
 
+// A scene that waits for a click presents a frame per tick only while text types; once all is
+// shown (or hidden) the ticks present nothing, and what they skip is what they would have drawn.
+TEST(SceneEvents, TicksPresentOnlyWhileTextTypes)
+{
+    const struct Case {
+        const char* name;
+        std::string script;
+        int clicks;  // each after the text so far is typed out
+        bool hide;   // right-click before the ticks
+        int typingTicks;
+    } cases[] = {
+        {"narration", Script({"#PICTURE red.bmp", "abcd"}), 0, false, 3},
+        {"speech with a portrait", Script({"#PICTURE red.bmp", "#UFACE 0,1", "'a hello"}), 0, false, 3},
+        {"open choice", Script({"#PICTURE red.bmp", "#SEL 2Q?", "#S a,A", "#S b,A", "#LABEL A"}), 0, false, 2},
+        {"yes/no under its question", Script({"#PICTURE red.bmp", "ok?", "#YNSEL 2", "#S yes,A", "#S no,A", "#LABEL A"}),
+         1, false, 0},
+        {"hidden in the middle of typing", Script({"#PICTURE red.bmp", "abcdef"}), 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFixture f(std::string("scene-rest-") + std::to_string(&c - cases));
+        f.Enter(c.script);
+        for (int k = 0; k < c.clicks; ++k) {
+            for (int i = 0; i < 10; ++i)
+                f.Event(Tick);
+            f.Event(Click);
+        }
+        if (c.hide)
+            f.Event(Cancel, 5, 5);
+        const int shownBefore = f.Lower().shownBytes;
+        const int entered = f.c.Screen().PresentCount();
+        for (int i = 0; i < 60; ++i)
+            EXPECT_FALSE(f.Event(Tick));
+        EXPECT_EQ(f.c.Screen().PresentCount(), entered + c.typingTicks) << "one frame per typed byte, then none";
+        if (c.hide) {
+            EXPECT_EQ(f.Lower().shownBytes, shownBefore) << "hidden windows do not type";
+            continue;
+        }
+        // A redraw now (the click that shows hidden windows draws them and the list again) must
+        // give the frame the skipped ticks left on screen.
+        const std::vector<uint32_t> rested = f.c.Screen().Frame();
+        f.c.m_windowsHidden = 1;
+        f.Event(Click);
+        EXPECT_EQ(f.c.Screen().Frame(), rested);
+    }
+}
+
 TEST(SceneEvents, FastForwardClicksRunNarrationAndSpeechButStopAtChoices)
 {
     SceneFixture f("scene-skip");

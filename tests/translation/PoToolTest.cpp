@@ -1,6 +1,7 @@
 // End-to-end: `corvan-tool po extract|inject` through the built binary.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,4 +92,35 @@ TEST(PoTool, InjectRefusesEveryBadEntryAndWritesNothing)
     ASSERT_EQ(good.status, 0) << good.out;
     EXPECT_EQ(folder.Read("out/SIN/main.sin"), ScriptFileOf("In the valley.\n'蕾蒂 早安！\n北方的山谷。\n", false));
     EXPECT_EQ(folder.Read("out/SIN/battle.sin"), ScriptFileOf("#LABEL A\n,克斯 Take this!\n", true));
+}
+
+TEST(PoTool, SinTraceShowsTranslationsInPlaceInItsOwnFormat)
+{
+    TempFolder folder("po-trace");
+    WriteGame(folder);
+    folder.Write("po/main.po", PoFileText({{"main.sin:2", "北方的山谷。", "The \"north\"."},
+                                           {"main.sin:3", "早安！", "Morning!"}}));
+    const std::string script = Q(folder.Root() / "game/SIN/main.sin");
+    const std::string lang = " --lang " + Q(folder.Root() / "po");
+    const ProgramResult original = RunCorvanTool("sin trace " + script);
+    ASSERT_EQ(original.status, 0);
+    auto escaped = [](const std::string& utf8) {
+        std::string out;
+        char buffer[8];
+        for (unsigned char b : Gbk(utf8)) {
+            std::snprintf(buffer, sizeof buffer, "\\x%02x", b);
+            out += buffer;
+        }
+        return out;
+    };
+    // Both places of the same text are listed; only the one at line 2 is translated.
+    std::string expected = original.out;
+    expected.replace(expected.find(escaped("北方的山谷。")), escaped("北方的山谷。").size(), "The \\\"north\\\".");
+    expected.replace(expected.find(escaped("早安！")), escaped("早安！").size(), "Morning!");
+    EXPECT_EQ(RunCorvanTool("sin trace " + script + lang).out, expected);
+
+    const ProgramResult readable = RunCorvanTool("sin trace " + script + lang + " --utf8");
+    EXPECT_NE(readable.out.find("\"蕾蒂\" \"Morning!\""), std::string::npos) << readable.out;
+    EXPECT_NE(readable.out.find("\"北方的山谷。\""), std::string::npos) << readable.out;
+    EXPECT_EQ(RunCorvanTool("sin trace " + script + " --lang " + Q(folder.Root() / "none")).status, 1);
 }

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "ToolRegistry.h"
+#include "data/TextEncoding.h"
 #include "script/ScriptEngine.h"
+#include "translation/ScriptTranslator.h"
 
 namespace {
 
 const char kSinUsage[] =
     "sin trace FILE [--label NAME] [--choose K]... [--set N=V]... [--max-steps N] [--vars]\n"
+    "                 [--lang DIR] [--utf8]\n"
     "  corvan-tool sin decode FILE [-o OUT]\n"
     "  corvan-tool sin encode FILE [-o OUT]";
 
@@ -45,20 +48,40 @@ bool ParseInt(const char* text, int64_t lo, int64_t hi, int64_t& out)
     return true;
 }
 
-void PrintQuoted(const std::string& s)
+// By default every byte outside printable ASCII is escaped, so traces compare byte for byte;
+// with utf8 the text is shown as people read it (a translation as it is, the game's texts
+// converted from code page 936) and only control bytes are escaped.
+void PrintQuoted(const std::string& s, bool utf8)
 {
+    const std::string text = utf8 ? ShownTextToUtf8(s) : IsMarkedUtf8Text(s) ? s.substr(1) : s;
     std::putchar('"');
-    for (unsigned char b : s) {
+    for (unsigned char b : text) {
         if (b == '"')
             std::fputs("\\\"", stdout);
         else if (b == '\\')
             std::fputs("\\\\", stdout);
-        else if (b < 0x20 || b > 0x7E)
+        else if (b < 0x20 || b == 0x7F || (b > 0x7E && !utf8))
             std::printf("\\x%02x", b);
         else
             std::putchar(b);
     }
     std::putchar('"');
+}
+
+// The translations of the traced script, DIR/<script>.po; false when they cannot be read.
+bool LoadTranslation(CScriptTranslator& translator, const std::string& dir, const std::string& file)
+{
+    const std::string script = ScriptNameOf(file);
+    const std::string path = dir + "/" + script + ".po";
+    const PoCatalogue catalogue = ReadPoFile(path);
+    for (const std::string& error : catalogue.errors)
+        std::fprintf(stderr, "corvan-tool sin: %s:%s\n", path.c_str(), error.c_str());
+    if (!catalogue.opened) {
+        std::fprintf(stderr, "corvan-tool sin: cannot read '%s'\n", path.c_str());
+        return false;
+    }
+    translator.AddCatalogue(script, catalogue);
+    return true;
 }
 
 int RunTrace(int argc, char** argv)
@@ -69,6 +92,8 @@ int RunTrace(int argc, char** argv)
     std::vector<std::pair<int, int32_t>> sets;
     int64_t maxSteps = 1000;
     bool vars = false;
+    const char* lang = nullptr;
+    bool utf8 = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&](const char* opt) -> const char* {
@@ -106,6 +131,11 @@ int RunTrace(int argc, char** argv)
                 return BadOption("bad --max-steps value '%s'", v);
         } else if (!std::strcmp(a, "--vars")) {
             vars = true;
+        } else if (!std::strcmp(a, "--lang")) {
+            if (!(lang = value(a)))
+                return BadOption("option %s needs a value", a);
+        } else if (!std::strcmp(a, "--utf8")) {
+            utf8 = true;
         } else if (a[0] == '-' && a[1] != '\0') {
             return BadOption("unknown option '%s'", a);
         } else if (file) {
@@ -130,6 +160,12 @@ int RunTrace(int argc, char** argv)
         return 1;
     }
     engine.SetVariableTable(&table);
+    CScriptTranslator translator;
+    if (lang) {
+        if (!LoadTranslation(translator, lang, file))
+            return 1;
+        engine.SetTextFilter(&translator);
+    }
     if (label)
         engine.JumpToLabel(label);
 
@@ -145,7 +181,7 @@ int RunTrace(int argc, char** argv)
         std::printf("%d %d @%d", code, count, engine.GetCurrentLine());
         for (int i = 0; i < count && i < kScriptArgs; ++i) {
             std::putchar(' ');
-            PrintQuoted(args[static_cast<size_t>(i)]);
+            PrintQuoted(args[static_cast<size_t>(i)], utf8);
         }
         if (code == 7)
             std::printf(" layer=%d,%d", engine.GetLayerX(), engine.GetLayerY());

@@ -11,10 +11,53 @@
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlSubsystem.h"
 
+namespace {
+
+// Mesa's rasterisers that run on the CPU (no GPU, or a virtual X server).
+bool IsSoftwareGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name)
+        return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(text, soft))
+            return true;
+    return false;
+}
+
+// A GPU's renderer where there is one. GL on the CPU costs a texture upload, a draw and threads
+// of its own for every frame, where SDL's software renderer copies the frame once into the
+// window: the same picture (whole-factor scaling, letterbox, linear filtering for `smooth`) for
+// a fraction of the time. A renderer the player chose with SDL_RENDER_DRIVER is kept.
+SDL_Renderer* CreateCheapestRenderer(SDL_Window* window)
+{
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
+        // Else SDL would hand the window's pixels to GL again to put them on screen.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+} // namespace
+
 SdlWindow::SdlWindow(int width, int height, const SdlWindowOptions& options)
     : m_width(width), m_height(height), m_options(options)
 {
     m_frame.assign(size_t(width) * size_t(height), 0);
+    m_changedBottom = height;
 }
 
 SdlWindow::~SdlWindow()
@@ -38,9 +81,7 @@ bool SdlWindow::CreateWindowAndRenderer()
         std::fprintf(stderr, "corvan: no window (%s)\n", SDL_GetError());
         return false;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    m_renderer = CreateCheapestRenderer(m_window);
     if (!m_renderer) {
         std::fprintf(stderr, "corvan: no renderer (%s)\n", SDL_GetError());
         return false;
@@ -54,6 +95,8 @@ bool SdlWindow::CreateWindowAndRenderer()
         std::fprintf(stderr, "corvan: no texture (%s)\n", SDL_GetError());
         return false;
     }
+    SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
     if (m_options.fullscreen)
         SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return true;
@@ -123,14 +166,32 @@ void SdlWindow::PresentFrame(const uint32_t* pixels, int width, int height, int 
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        int w = std::min(width, m_width);
-        int h = std::min(height, m_height);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&m_frame[size_t(y) * m_width],
-                        reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * pitchBytes, size_t(w) * 4);
+        if (!CopyChangedRows(pixels, width, height, pitchBytes))
+            return;
         m_framePending = true;
     }
     Wake();
+}
+
+bool SdlWindow::CopyChangedRows(const uint32_t* pixels, int width, int height, int pitchBytes)
+{
+    // A frame equal to the one on screen is neither uploaded nor presented again: a screen that
+    // waits for the player then costs nothing.
+    const int w = std::min(width, m_width);
+    const int h = std::min(height, m_height);
+    const size_t rowBytes = size_t(std::max(w, 0)) * 4;
+    bool changed = false;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = &m_frame[size_t(y) * m_width];
+        const void* source = reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * pitchBytes;
+        if (std::memcmp(row, source, rowBytes) != 0) {
+            std::memcpy(row, source, rowBytes);
+            m_changedTop = std::min(m_changedTop, y);
+            m_changedBottom = std::max(m_changedBottom, y + 1);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void SdlWindow::SetTimer(int id, uint32_t periodMs)
@@ -208,7 +269,13 @@ void SdlWindow::RenderPendingFrame()
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_width * 4);
+        // Only the rows that changed since the last upload: while text types, a line or two.
+        if (m_changedBottom > m_changedTop) {
+            const SDL_Rect rows{0, m_changedTop, m_width, m_changedBottom - m_changedTop};
+            SDL_UpdateTexture(m_texture, &rows, &m_frame[size_t(m_changedTop) * m_width], m_width * 4);
+        }
+        m_changedTop = m_height;
+        m_changedBottom = 0;
         m_framePending = false;
     }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -236,8 +303,19 @@ void SdlWindow::TakeScreenshot()
 
 void SdlWindow::ToggleFullscreen()
 {
-    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+        SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(m_window, 0);
+        // Without a window manager SDL keeps the full-screen size as the window's own, and the
+        // frame would be scaled for a screen the window no longer covers: ask for the old
+        // size and place again.
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
     RenderPendingFrame();
 }
 
@@ -283,6 +361,17 @@ int SdlWindow::RunModal(WindowMessages& messages)
                     messages.OnMove(e.window.data1, e.window.data2);
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: {
+                // The texture may have lost its pixels: upload the whole frame again.
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    m_changedTop = 0;
+                    m_changedBottom = m_height;
+                }
+                RenderPendingFrame();
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     messages.OnLButtonDown(e.button.x, e.button.y);

@@ -51,6 +51,7 @@ private:
 
     bool CreateWindowAndRenderer();
     void DestroyWindowAndRenderer();
+    bool CopyChangedRows(const uint32_t* pixels, int width, int height, int pitchBytes);
     void RenderPendingFrame();
     void ToggleFullscreen();
     void TakeScreenshot();             // F12: the last frame as the game drew it, unscaled
@@ -69,10 +70,17 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     uint32_t m_wakeEvent = 0;
+    // Where the window stood before full screen, for F11's way back.
+    int m_windowedWidth = 0;
+    int m_windowedHeight = 0;
+    int m_windowedX = 0;
+    int m_windowedY = 0;
 
     std::mutex m_lock;  // guards everything below
     std::vector<uint32_t> m_frame;
-    bool m_framePending = false;
+    bool m_framePending = true;  // the first pass of the loop shows the window's first frame
+    int m_changedTop = 0;        // rows of m_frame not yet uploaded: [top, bottom)
+    int m_changedBottom = 0;
     std::map<int, TimerState> m_timers;
     bool m_ended = false;
     int m_result = 0;

@@ -1,0 +1,58 @@
+// End-to-end: the game run headless with --lang shows the translations in its frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TranslationTestSupport.h"
+#include "support/RunProgram.h"
+
+using namespace translationtest;
+
+namespace {
+
+// Starts a new game from the title and shoots the first narration once it is typed out.
+const char kInput[] =
+    "wait 1000\n"
+    "expect-mode Title\n"
+    "move 530 330\n"
+    "click 530 330\n"
+    "expect-mode Scene\n"
+    "tick 80\n"
+    "shot scene\n";
+
+std::string SceneShot(const TempFolder& folder, const std::string& run, const std::string& options)
+{
+    const std::string shots = (folder.Root() / run).string();
+    const ProgramResult r = RunCorvanHeadless("--data '" + (folder.Root() / "game").string() + "' --input '" +
+                                              (folder.Root() / "input.txt").string() + "' --shots '" + shots + "' " +
+                                              options);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return folder.Read(run + "/scene.png");
+}
+
+}  // namespace
+
+TEST(TranslatedRun, TheSceneShowsTheTranslationAndDrawsUtf8AsTheGameDrawsItsOwnText)
+{
+    TempFolder folder("run");
+    folder.Write("game/SIN/main.sin", ScriptFileOf("北方的山谷里，有一座小小的城。\n#END\n", false));
+    folder.Write("input.txt", kInput);
+    folder.Write("same/main.po", PoFileText({{"main.sin:2", "北方的山谷里，有一座小小的城。", "北方的山谷里，有一座小小的城。"}}));
+    folder.Write("en/main.po", PoFileText({{"main.sin:2", "北方的山谷里，有一座小小的城。", "A small castle stands in a valley of the north."}}));
+
+    const std::string original = SceneShot(folder, "original", "");
+    ASSERT_FALSE(original.empty());
+    EXPECT_EQ(SceneShot(folder, "same", "--lang '" + (folder.Root() / "same").string() + "'"), original);
+    const std::string english = SceneShot(folder, "en", "--lang '" + (folder.Root() / "en").string() + "'");
+    ASSERT_FALSE(english.empty());
+    EXPECT_NE(english, original);
+    // The scripts are not touched.
+    EXPECT_EQ(folder.Read("game/SIN/main.sin"), ScriptFileOf("北方的山谷里，有一座小小的城。\n#END\n", false));
+
+    const ProgramResult missing = RunCorvanHeadless("--data '" + (folder.Root() / "game").string() + "' --input '" +
+                                                    (folder.Root() / "input.txt").string() + "' --lang '" +
+                                                    (folder.Root() / "nowhere").string() + "'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.out.find("is not a folder"), std::string::npos) << missing.out;
+}
