@@ -3,8 +3,9 @@
 #                  (ARGS="--data DIR" plays another game folder)
 #   make test    - install packages, build once, run every test
 #   make screenshots - replay the demo's story and write the README's pictures into docs/
-#   make check   - what CI runs: make test, then the threaded tests under TSan, every test again
-#                  under ASan/UBSan, and each fuzzer for FUZZ_SECONDS
+#   make check   - what CI runs: make test, the damaged-folder corpus, then the threaded tests
+#                  under TSan, every test again under ASan/UBSan, each fuzzer for FUZZ_SECONDS,
+#                  and the random-input soak over the demo under ASan/UBSan
 #   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
 #   make deb     - build, then the Debian package corvan_<version>_<arch>.deb in $(BUILD), checked by lintian
 BUILD      ?= build
@@ -12,6 +13,7 @@ FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 JOBS       ?= 2
 FUZZ_SECONDS ?= 60
+SOAK_INPUTS ?= 50000
 PREFIX     ?= /usr/local
 ARGS       ?=
 
@@ -21,7 +23,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: run test check deps build fuzz tsan install deb clean screenshots
+.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure
 
 deps:
 	bash scripts/install-deps.sh
@@ -40,8 +42,15 @@ screenshots: build
 	bash scripts/screenshots.sh $(BUILD)
 
 check: test
+	$(MAKE) --no-print-directory corpus
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory fuzz
+	$(MAKE) --no-print-directory soak
+
+# Damaged copies of the demo that the game and the linter must get through, bounded in time and
+# memory (the plain build: the sanitizers' address space does not fit the memory bound).
+corpus: build
+	bash scripts/damaged-corpus.sh $(BUILD)
 
 # The window thread and the audio worker share the game's state: ThreadSanitizer watches the
 # tests that run both. FluidSynth's OpenMP runtime is not instrumented, so it gets one thread.
@@ -54,14 +63,21 @@ tsan: deps
 
 # A second build with clang, AddressSanitizer and UndefinedBehaviorSanitizer: every test runs
 # again there, then each fuzz harness runs briefly with libFuzzer.
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCORVAN_FUZZ=ON -DCORVAN_SANITIZE=ON -DCORVAN_BENCH=OFF $(LAUNCHER)
+fuzz: fuzz-configure
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target corvan_fuzzers
 	cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD)/bin $(FUZZ_SECONDS)
+
+fuzz-configure: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCORVAN_FUZZ=ON -DCORVAN_SANITIZE=ON -DCORVAN_BENCH=OFF $(LAUNCHER)
+
+# The whole demo on SOAK_INPUTS random inputs from a fixed seed, in the ASan/UBSan build.
+soak: fuzz-configure
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target corvan corvan-tool corvan_soak_input
+	bash scripts/soak.sh $(FUZZ_BUILD) $(SOAK_INPUTS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -82,6 +82,7 @@ void BM_InlineCommentBlock(benchmark::State& state)
     int64_t lines = 0;
     for (auto _ : state) {
         e.SetCurrentLine(0);
+        e.BeginRun();
         int count = 0;
         benchmark::DoNotOptimize(e.Step(args, &count));
         lines += n + 1;

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CScriptEngine engine;
     engine.LoadFromMemory(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
     engine.SetVariableTable(&table);
-    engine.SetInlineLineLimit(1000);  // keeps endless inline loops cheap under the sanitizers
+    engine.SetStepLimit(1000);  // keeps endless loops cheap under the sanitizers
 
     ScriptArgs args;
     for (int step = 0; step < kMaxSteps; ++step) {

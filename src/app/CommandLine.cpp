@@ -22,16 +22,21 @@ bool ParseInt(const std::string& text, int low, int high, int& out)
     return true;
 }
 
+bool IsGameSubfolder(const fs::directory_entry& entry)
+{
+    std::string name = entry.path().filename().string();
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::error_code ec;
+    return (name == "SIN" || name == "DAT" || name == "BMP") && entry.is_directory(ec);
+}
+
 bool LooksLikeGameFolder(const fs::path& dir)
 {
     std::error_code ec;
-    for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec)) {
-        std::string name = d->path().filename().string();
-        for (char& c : name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if ((name == "SIN" || name == "DAT" || name == "BMP") && d->is_directory(ec))
+    for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec))
+        if (IsGameSubfolder(*d))
             return true;
-    }
     return false;
 }
 
@@ -168,6 +173,25 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     if (cl.headless && !cl.recordFile.empty())
         return {std::nullopt, "--record is for windowed runs; a headless run already has its input file"};
     return {cl, ""};
+}
+
+std::string GameFolderProblem(const std::string& dir)
+{
+    std::error_code ec;
+    fs::directory_iterator d(dir, ec);
+    if (ec)
+        return dir + ": cannot read the folder (" + ec.message() + ")";
+    bool empty = true;
+    for (fs::directory_iterator end; !ec && d != end; d.increment(ec)) {
+        empty = false;
+        if (IsGameSubfolder(*d))
+            return "";
+    }
+    if (ec)
+        return dir + ": cannot read the folder (" + ec.message() + ")";
+    if (empty)
+        return dir + ": the folder is empty, not a game folder";
+    return dir + ": no SIN, DAT or BMP folder in it, not a game folder";
 }
 
 std::string DefaultDataDir(const std::string& exePath)

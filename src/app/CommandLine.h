@@ -48,6 +48,10 @@ const char* CommandLineUsage();
 // input file's "epoch" line accept. False leaves out alone.
 bool ParseSeconds(const std::string& text, int64_t& out);
 
+// Why `dir` cannot be played: one line naming it and saying that it cannot be read, is empty or
+// holds no SIN, DAT or BMP folder (any case); empty when it looks like a game folder.
+std::string GameFolderProblem(const std::string& dir);
+
 // The game folder to use when --data is not given: the current folder when it holds a SIN,
 // DAT or BMP folder (any case), else the bundled demo beside the program (its build's demo/ or
 // the installed share/corvan/demo); empty when neither.

@@ -106,6 +106,11 @@ SdlWindowOptions WindowOptionsOf(const RunSettings& run)
 
 int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& features)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(cl.inputFile, ec)) {
+        std::fprintf(stderr, "corvan: %s is a folder, not an input file\n", cl.inputFile.c_str());
+        return 1;
+    }
     std::ifstream input(cl.inputFile);
     if (!input) {
         std::fprintf(stderr, "corvan: cannot read %s\n", cl.inputFile.c_str());
@@ -193,6 +198,12 @@ int CGameApp::Run(int argc, char** argv)
         std::fprintf(stderr, "corvan: %s is not a folder\n", cl.dataDir.c_str());
         return 2;
     }
+    if (!cl.dataDir.empty()) {
+        if (const std::string problem = GameFolderProblem(cl.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "corvan: %s\n", problem.c_str());
+            return 1;
+        }
+    }
     std::string dataDir = cl.dataDir.empty() ? DefaultDataDir(ExecutablePath()) : cl.dataDir;
     if (dataDir.empty()) {
         std::fprintf(stderr, "corvan: no game folder here and no bundled demo found; pass --data DIR\n");
@@ -204,6 +215,7 @@ int CGameApp::Run(int argc, char** argv)
     SetSaveFolder(saves.inGameFolder ? std::filesystem::path() : saves.folder);
     if (cl.verbose)
         std::fprintf(stderr, "corvan: saves go to %s\n", saves.folder.c_str());
+    RemoveInterruptedSaves();
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
 

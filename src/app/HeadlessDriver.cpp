@@ -125,7 +125,10 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
     if (w.empty())
         return true;
     auto malformed = [&]() {
-        std::fprintf(stderr, "%s:%d: malformed line: %s\n", m_run.inputName.c_str(), lineNumber, line.c_str());
+        // A line of any length is shown by its first 200 bytes.
+        constexpr size_t kShownBytes = 200;
+        const std::string shown = line.size() > kShownBytes ? line.substr(0, kShownBytes) + "..." : line;
+        std::fprintf(stderr, "%s:%d: malformed line: %s\n", m_run.inputName.c_str(), lineNumber, shown.c_str());
         status = 2;
         return false;
     };

@@ -116,11 +116,11 @@ VictoryRewards ApplyVictory(const BattleSides& sides, GameState& state)
     return rewards;
 }
 
-int LevelUpRuler(const GameState& state)
+int LevelUpRuler(const GameState& state, unsigned passedOver)
 {
     for (int r = 0; r < 3; ++r) {
         const CharacterRecord& c = state.characters[r];
-        if (c.nextExp > 0 && c.exp >= c.nextExp)
+        if ((passedOver & (1u << r)) == 0 && c.nextExp > 0 && c.exp >= c.nextExp)
             return r;
     }
     return -1;

@@ -51,8 +51,9 @@ struct VictoryRewards {
 // Apply once per battle. Music is the caller's.
 VictoryRewards ApplyVictory(const BattleSides& sides, GameState& state);
 
-// The first ruler (characters 0-2) that has a level to gain, or -1.
-int LevelUpRuler(const GameState& state);
+// The first ruler (characters 0-2) that has a level to gain, or -1. A ruler whose bit
+// (1 << r) is set in passedOver is skipped.
+int LevelUpRuler(const GameState& state, unsigned passedOver = 0);
 // The level-up script label of a ruler: "<name>_<level + 1>".
 std::string LevelUpLabel(const CharacterRecord& ruler);
 

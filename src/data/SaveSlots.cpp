@@ -4,17 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 
 #include "data/AtomicFile.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
+#include "data/SaveChecks.h"
 #include "platform/FileLookup.h"
 
 namespace {
@@ -91,6 +91,43 @@ std::string SlotFileName(int32_t slot)
     return cut == std::string::npos ? std::string() : gamePath.substr(cut + 1);
 }
 
+// Whether `name` is what mkstemp made from `target` + ".XXXXXX" (the target in any case).
+bool IsTemporaryOf(const std::string& name, const std::string& target)
+{
+    constexpr size_t kSuffix = 7;
+    if (name.size() != target.size() + kSuffix || name[target.size()] != '.')
+        return false;
+    for (size_t i = 0; i < target.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != std::toupper(static_cast<unsigned char>(target[i])))
+            return false;
+    for (size_t i = target.size() + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Removes the regular files in `folder` that are temporaries of one of `targets`.
+void RemoveTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& targets)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+        const std::string name = d->path().filename().string();
+        std::error_code typeError;
+        if (!d->is_regular_file(typeError))
+            continue;
+        for (const std::string& target : targets)
+            if (IsTemporaryOf(name, target)) {
+                std::filesystem::remove(d->path(), typeError);
+                break;
+            }
+    }
+}
+
+std::string Reason(const std::filesystem::path& path, const std::string& why)
+{
+    return path.string() + ": " + why;
+}
+
 } // namespace
 
 std::vector<uint8_t> EncodeSaveImage(const GameState& state)
@@ -119,26 +156,52 @@ bool DecodeSaveImage(const uint8_t* bytes, size_t size, GameState& state)
 bool WriteSaveFile(const std::filesystem::path& path, const GameState& state)
 {
     std::vector<uint8_t> image = EncodeSaveImage(state);
+    // A temporary left by an interrupted save of this slot goes before the next one is made.
+    std::filesystem::path folder = path.parent_path();
+    RemoveTemporaries(folder.empty() ? std::filesystem::path(".") : folder, {path.filename().string()});
     return WriteFileAtomically(path, image.data(), image.size());
 }
 
-bool ReadSaveFile(const std::filesystem::path& path, GameState& state)
+bool ReadSaveFile(const std::filesystem::path& path, GameState& state, std::string* problem)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(kSaveImageSize);
-    // One byte past the expected size is enough to tell a long file from a good one.
-    char buffer[4096];
-    while (bytes.size() <= kSaveImageSize && in.read(buffer, sizeof buffer).gcount() > 0)
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() != kSaveImageSize) {
-        std::fprintf(stderr, "corvan: refused save file %s: not %zu bytes long\n", path.string().c_str(),
-                     kSaveImageSize);
+    std::string ignored;
+    std::string& why = problem ? *problem : ignored;
+    // Non-blocking, so a named pipe in the slot's place cannot hold the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = Reason(path, std::strerror(errno));
         return false;
     }
-    return DecodeSaveImage(bytes.data(), bytes.size(), state);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = Reason(path, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+        return false;
+    }
+    // One byte past the expected size is enough to tell a long file from a good one.
+    std::vector<uint8_t> bytes(kSaveImageSize + 1);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = Reason(path, std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got != kSaveImageSize) {
+        why = Reason(path, got > kSaveImageSize ? "longer than a save (" + std::to_string(kSaveImageSize) + " bytes)"
+                                                : std::to_string(got) + " bytes, a save has " +
+                                                      std::to_string(kSaveImageSize));
+        return false;
+    }
+    return DecodeSaveImage(bytes.data(), got, state);
 }
 
 void SetSaveFolder(const std::filesystem::path& folder)
@@ -151,6 +214,23 @@ std::filesystem::path SaveFolder()
 {
     std::lock_guard<std::mutex> guard(g_saveFolderLock);
     return g_saveFolder;
+}
+
+void RemoveInterruptedSaves()
+{
+    std::vector<std::string> slotNames;
+    for (int32_t slot = 0; slot < kSaveSlots; ++slot)
+        slotNames.push_back(SlotFileName(slot));
+    std::filesystem::path folder = SaveFolder();
+    if (folder.empty()) {
+        std::optional<std::filesystem::path> gameSave = GameFiles().Resolve("SAVE");
+        if (!gameSave)
+            return;
+        folder = *gameSave;
+    }
+    RemoveTemporaries(folder, slotNames);
+    if (SaveFolder().empty())
+        GameFiles().Invalidate();
 }
 
 std::optional<std::filesystem::path> SaveFileWritePath(const std::string& fileName)
@@ -193,11 +273,22 @@ bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScr
     return ok;
 }
 
-bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut)
+bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut, std::string* problem)
 {
     auto path = SaveFileReadPath(fileName);
-    if (!path || !ReadSaveFile(*path, state))
+    if (!path)
         return false;
+    GameState loaded = state;
+    if (!ReadSaveFile(*path, loaded, problem))
+        return false;
+    // Mended: values no game reaches (a negative week, a floor past the last) used to load and
+    // resume wherever they pointed; such a slot is refused and says which field is wrong.
+    if (const std::string impossible = ImpossibleSaveValue(loaded); !impossible.empty()) {
+        if (problem)
+            *problem = Reason(*path, impossible);
+        return false;
+    }
+    state = loaded;
     if (scriptLineOut)
         *scriptLineOut = state.scriptLine;
     return true;
@@ -213,10 +304,10 @@ bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
     return SaveGameFile(state, name, mainScriptLine);
 }
 
-bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut)
+bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut, std::string* problem)
 {
     const std::string name = SlotFileName(slot);
-    return !name.empty() && LoadGameFile(state, name, scriptLineOut);
+    return !name.empty() && LoadGameFile(state, name, scriptLineOut, problem);
 }
 
 bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
@@ -224,10 +315,10 @@ bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
     return SaveGame(state, slot, int32_t(mainScript.GetCurrentLine()));
 }
 
-bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
+bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::string* problem)
 {
     int32_t line = 0;
-    if (!LoadGame(state, slot, &line))
+    if (!LoadGame(state, slot, &line, problem))
         return false;
     mainScript.SetCurrentLine(line);
     return true;

@@ -29,12 +29,18 @@ std::vector<uint8_t> EncodeSaveImage(const GameState& state);
 bool DecodeSaveImage(const uint8_t* bytes, size_t size, GameState& state);
 
 // Writes the image to `path` through a temporary file in the same folder that is flushed and
-// renamed over it, so a failed write leaves the previous file as it was. Creates missing
-// folders. False when the file could not be written.
+// renamed over it, so a failed write leaves the previous file as it was. Temporary files of
+// `path` that an interrupted save left behind are removed first. Creates missing folders.
+// False when the file could not be written.
 bool WriteSaveFile(const std::filesystem::path& path, const GameState& state);
-// Reads an image file; false (state unchanged) when it cannot be read or is not exactly
-// kSaveImageSize bytes long; a refused size is reported on stderr with the file name.
-bool ReadSaveFile(const std::filesystem::path& path, GameState& state);
+// Reads an image file; false (state unchanged) when it is not a regular file, cannot be read
+// or is not exactly kSaveImageSize bytes long. `problem`, when given, then receives one line
+// naming the file and the reason.
+bool ReadSaveFile(const std::filesystem::path& path, GameState& state, std::string* problem = nullptr);
+
+// Removes what interrupted saves left in the save folder in use: "CVSAVE<n>.DAT.XXXXXX", the
+// slot name in any case. Called at start-up; a save cleans up after its own slot.
+void RemoveInterruptedSaves();
 
 // The folder that holds the slot files; empty (the default) means the game folder's "SAVE\"
 // through GameFiles(). Set once at start-up.
@@ -50,8 +56,10 @@ bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine);
 std::optional<std::filesystem::path> SaveSlotWritePath(int32_t slot);
 // Loads slot 0 to 3; a slot missing from a save folder of its own is looked for in the game
 // folder's "SAVE\", where a read-only game keeps the saves it came with. On success the state is replaced and `*scriptLineOut` (when given)
-// receives the stored resume line; otherwise nothing changes.
-bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut);
+// receives the stored resume line; otherwise nothing changes, and `problem` (when given) is
+// left empty for a slot without a file, or receives one line naming the file and why it was
+// not loaded (unreadable, the wrong size, a value no game reaches).
+bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut, std::string* problem = nullptr);
 
 // The same for a save file of another name in the save folder (the autosave and the quick save
 // beside the game's slots), in the slot format. The read path falls back on the game folder's
@@ -59,13 +67,13 @@ bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut);
 std::optional<std::filesystem::path> SaveFileWritePath(const std::string& fileName);
 std::optional<std::filesystem::path> SaveFileReadPath(const std::string& fileName);
 bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScriptLine);
-bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut);
+bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut, std::string* problem = nullptr);
 
 // The game's entry points: they take the main script's engine (the one loaded from
 // "main.sin"), whatever engine is running. SaveGame stores GetCurrentLine() - 1; LoadGame
 // moves the engine to the stored line (clamped by the engine) on success.
 bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript);
-bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript);
+bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::string* problem = nullptr);
 bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript);
 bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript);
 

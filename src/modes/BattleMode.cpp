@@ -3,6 +3,7 @@
 #include "app/GameMode.h"
 #include "data/ConstantTables.h"
 #include "modes/ModeContext.h"
+#include "modes/ScriptFaults.h"
 #include "platform/GameClock.h"
 
 bool BattleMode::ShowScene(CScriptEngine& engine, const std::string& label)
@@ -105,10 +106,30 @@ bool BattleMode::Victory()
     }
     // One level-up scene per call: the script raises level and nextExp, and the check runs
     // again on the Resume that follows, rulers in order.
-    const int ruler = LevelUpRuler(g);
-    if (ruler >= 0)
-        return ShowScene(c.m_levelupScript, LevelUpLabel(g.characters[ruler]));
+    CheckLevelUpScene();
+    const int ruler = LevelUpRuler(g, m_stuckRulers);
+    if (ruler >= 0) {
+        m_levelUpRuler = ruler;
+        m_levelBefore = g.characters[ruler].level;
+        m_levelUpLabel = LevelUpLabel(g.characters[ruler]);
+        return ShowScene(c.m_levelupScript, m_levelUpLabel);
+    }
     return EndBattle();
+}
+
+// Mended: a scene that left the level as it was (a missing label, an empty or broken scene)
+// was asked for again on every return, and the battle never ended.
+void BattleMode::CheckLevelUpScene()
+{
+    if (m_levelUpRuler < 0)
+        return;
+    const GameState& g = m_ctx.m_gameState;
+    const bool stillDue = LevelUpRuler(g, ~(1u << m_levelUpRuler)) == m_levelUpRuler;
+    if (stillDue && g.characters[m_levelUpRuler].level <= m_levelBefore) {
+        m_stuckRulers |= 1u << m_levelUpRuler;
+        ReportStuckLevelUp(m_ctx.m_levelupScript, m_levelUpLabel);
+    }
+    m_levelUpRuler = -1;
 }
 
 bool BattleMode::Defeat()

@@ -51,6 +51,7 @@ private:
     // Each returns true when the handler leaves (a scene or the end of the battle).
     bool EndChecks();
     bool Victory();
+    void CheckLevelUpScene();
     bool Defeat();
     void EnterBattle();
     bool GaugeTick(bool& redraw);
@@ -94,6 +95,13 @@ private:
     // Scene for `label` in `engine`: the scene mode shows it and comes back with Resume.
     bool ShowScene(CScriptEngine& engine, const std::string& label);
     bool EndBattle();
+
+    // The level-up scene last shown: its ruler (-1 for none), the level before it and its
+    // label. Rulers whose scene left the level as it was get no more scenes this battle.
+    int m_levelUpRuler = -1;
+    int32_t m_levelBefore = 0;
+    std::string m_levelUpLabel;
+    unsigned m_stuckRulers = 0;
 
     // Whether the sprite slot of each ally and monster got a sprite from a row of the table.
     bool m_allySprite[4] = {};

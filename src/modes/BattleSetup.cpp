@@ -46,6 +46,8 @@ void BattleMode::EnterBattle()
     c.m_audio.PlayMusic("MUSIC\\battle.mid");
 
     battleOver = false;
+    m_levelUpRuler = -1;
+    m_stuckRulers = 0;
     escaped = false;
     g.battleLost = 0;
     savedScript = c.m_script;

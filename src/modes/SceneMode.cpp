@@ -5,6 +5,7 @@
 #include "data/DataTables.h"
 #include "gfx/WindowFrame.h"
 #include "modes/ModeContext.h"
+#include "modes/ScriptFaults.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ bool SceneMode::RunSteps()
         return true;
     }
     CScriptEngine& script = *c.m_script;
+    script.BeginRun();
     ScriptArgs args;
     int count = 0;
     for (;;) {
@@ -152,6 +154,7 @@ bool SceneMode::RunSteps()
             break;
         }
         case ScriptCode::End:
+            ReportRunawayScene(script);
             c.SetNextEvent(Resume);
             return true;
         case ScriptCode::Text:

@@ -3,6 +3,7 @@
 #include "app/GameMode.h"
 #include "gfx/TextDrawing.h"
 #include "modes/ModeContext.h"
+#include "modes/ScriptFaults.h"
 #include "platform/GameClock.h"
 
 int g_waitSeconds = 0;
@@ -67,6 +68,7 @@ bool StaffRollMode::RunRoll()
 {
     ModeContext& c = m_ctx;
     CScriptEngine& script = c.m_staffScript;
+    script.BeginRun();
     ScriptArgs args;
     int count = 0;
     int y = kFirstLineY;
@@ -92,6 +94,7 @@ bool StaffRollMode::RunRoll()
             return false;
         }
         case ScriptCode::End:
+            ReportRunawayScene(script);
             c.SetNextEvent(Resume);
             return true;
         case ScriptCode::Text:

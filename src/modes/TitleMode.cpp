@@ -94,10 +94,13 @@ bool TitleMode::Handle(int x, int y, int event)
         Redraw();
         return false;
     }
-    // Mended: a slot without a loadable game (missing, or refused for its size) used to start
-    // the story from the beginning as if it had loaded; the list now stays open and says so.
-    if (!LoadGame(c.m_gameState, n - 1, c.m_mainScript)) {
-        ShowErrorBox("このスロットにはセーブデータがありません。");
+    // Mended: a slot without a loadable game (missing, unreadable, or refused for its size or
+    // its values) used to start the story from the beginning as if it had loaded; the list now
+    // stays open and says so, naming the file and the reason when there is a file.
+    std::string problem;
+    if (!LoadGame(c.m_gameState, n - 1, c.m_mainScript, &problem)) {
+        ShowErrorBox(problem.empty() ? std::string("このスロットにはセーブデータがありません。")
+                                     : "スロット" + std::to_string(n) + "を読み込めませんでした。\n" + problem);
         return false;
     }
     c.m_script = &c.m_mainScript;

@@ -5,6 +5,9 @@
 #include "script/ScriptTextFilter.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 // ---------------------------------------------------------------------------
@@ -137,6 +140,9 @@ int CScriptEngine::LoadFromMemory(std::string_view bytes, const std::string& nam
     }
     m_current = 0;
     m_lastKind = 0;
+    m_runSteps = 0;
+    m_lastLabelLine = -1;
+    m_runaway.reset();
     BuildLabels();
     return 1;
 }
@@ -407,6 +413,7 @@ int CScriptEngine::SelectChoice(int k)
     if (line == 0)
         return 0;
     m_current = line + 1;
+    m_lastLabelLine = line;
     return m_lastKind == 6 ? 1 : -1;
 }
 
@@ -433,6 +440,7 @@ int CScriptEngine::JumpToLabel(const std::string& name)
     if (line == 0)
         return m_current;
     m_current = line + 1;
+    m_lastLabelLine = line;
     return m_current;
 }
 
@@ -497,14 +505,29 @@ ScriptCode CScriptEngine::FilterTexts(int line, ScriptCode code, ScriptArgs& arg
 // ---------------------------------------------------------------------------
 // Step
 
+std::optional<CScriptEngine::Runaway> CScriptEngine::TakeRunaway()
+{
+    std::optional<Runaway> runaway;
+    runaway.swap(m_runaway);
+    return runaway;
+}
+
 ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
 {
     *argCount = 0;
-    long inlineLines = 0;
 
     auto finish = [&](ScriptCode code) {
         m_lastKind = static_cast<int>(code);
+        // The scene is over at an End; any other line goes to the host, which does work for it.
+        if (code == ScriptCode::End)
+            m_runSteps = 0;
+        else
+            m_runSteps += kHostLineSteps - 1;
         return code;
+    };
+    auto jumpTo = [&](int labelLine) {
+        m_current = labelLine + 1;
+        m_lastLabelLine = labelLine;
     };
     auto cont = [&]() {  // Continue with args[0] = "", count 0, after moving to the next line
         ++m_current;
@@ -528,15 +551,14 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
     for (;;) {
         if (m_current < 0 || m_current >= GetLineCount())
             return finish(ScriptCode::End);
-        if (inlineLines > m_inlineLimit) {
-            std::fprintf(stderr,
-                         "corvan script: %s: a step passed more than %d inline lines without a host "
-                         "command; ended at line %d\n",
-                         m_name.c_str(), m_inlineLimit, m_current);
+        if (m_runSteps >= m_stepLimit) {
+            // The script loops without ever waiting for the player: end the scene and say where.
+            m_runaway = Runaway{m_current, m_lastLabelLine >= 0 ? RestOfLine(GetLine(m_lastLabelLine)) : std::string()};
             args[0].clear();
             *argCount = 0;
             return finish(ScriptCode::End);
         }
+        ++m_runSteps;
         const std::string& line = m_lines[static_cast<size_t>(m_current)];
         const char first = line.empty() ? '\0' : line[0];
 
@@ -550,7 +572,7 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
                 const int target = FindLabel(RestOfLine(line));
                 if (target == 0)
                     return cont();
-                m_current = target + 1;
+                jumpTo(target);
             } else if (BeginsWith(line, "#RET")) {  // 4
                 if (m_returnLine == 0)
                     return cont();
@@ -615,6 +637,7 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
                 *argCount = 0;
                 return finish(ScriptCode::End);
             } else if (BeginsWith(line, "#LABEL") || BeginsWith(line, "##")) {  // 25, 26
+                m_lastLabelLine = m_current;
                 ++m_current;
             } else if (BeginsWith(line, "#$")) {  // 28
                 RunIntAssignment(line);
@@ -626,7 +649,7 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
                 const int target = EvalIf(line);
                 if (target == 0)
                     return cont();
-                m_current = target + 1;
+                jumpTo(target);
             } else if (line.size() > 1) {  // 31
                 args[0] = line;
                 *argCount = 1;
@@ -658,6 +681,5 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
         }
         // An inline statement: args[0] = "", count 0, back to step 2.
         args[0].clear();
-        ++inlineLines;
     }
 }

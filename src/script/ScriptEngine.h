@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -75,9 +76,11 @@ public:
     // Limits that keep bad scripts from hanging or exhausting the game:
     // - numbered references above 1023, or to a null table entry, read 0 and drop writes;
     // - "#$" division by zero leaves the target unchanged (INT_MIN / -1 wraps to INT_MIN);
-    // - a step that passes more than kMaxInlineLines inline lines without a host command
-    //   returns End (count 0, current line = the next line to run) and writes one line
-    //   naming the script and that line to stderr;
+    // - a run (the steps a host takes between two waits for the player, see BeginRun) may
+    //   take kMaxRunSteps steps: every line run counts one, and every line handed to the
+    //   host counts kHostLineSteps, since the host loads a picture or starts music for it.
+    //   Past the limit the step returns End (count 0, current line = the next line to run)
+    //   and TakeRunaway() tells the host where the script was;
     // - ExpandVariables makes at most kMaxExpandReplacements replacements and makes none that
     //   would leave the text longer than max(kMaxExpandBytes, its length on entry); at the
     //   bound it stops and leaves the remaining references as written;
@@ -85,7 +88,8 @@ public:
     //   targets 1..14 (count 15); field lists fill at most args[0..49] (count stays 5/4/2);
     // - SelectChoice outside 1..14 returns 0 and changes nothing.
     // Every returned code, including End past the last line, is recorded as the last kind.
-    static constexpr int kMaxInlineLines = 1000000;
+    static constexpr int kMaxRunSteps = 1000000;
+    static constexpr int kHostLineSteps = 100;
     static constexpr int kMaxChoices = 14;
     static constexpr size_t kMaxExpandBytes = 10000;
     static constexpr int kMaxExpandReplacements = 1000;
@@ -103,10 +107,18 @@ public:
     void SetVariableTable(ScriptVarTable* table) { m_varTable = table; }
 
     // Runs one step; *argCount receives the number of meaningful args.
-    // A step that passes more than the inline-line limit (kMaxInlineLines unless changed)
-    // without a host command returns End and writes one line naming script and line to stderr.
     ScriptCode Step(ScriptArgs& args, int* argCount);
-    void SetInlineLineLimit(int limit) { m_inlineLimit = limit; }  // for fuzzing and tests
+    // A host calls this before the steps that follow the player's action (or a mode's entry):
+    // the step limit counts from here. A returned End starts a new run too.
+    void BeginRun() { m_runSteps = 0; }
+    void SetStepLimit(int limit) { m_stepLimit = limit; }  // for fuzzing, lint and tests
+
+    // Where a run that passed the step limit stopped; handed out once, after its End.
+    struct Runaway {
+        int line = 0;       // the line the script would have run next (0-based)
+        std::string label;  // the label the script last reached, raw bytes; empty for none
+    };
+    std::optional<Runaway> TakeRunaway();
 
     // The filter sees the texts of every later step; nullptr (the default) shows them as written.
     // Load keeps it. The caller keeps the filter alive as long as the engine uses it.
@@ -163,7 +175,10 @@ private:
     std::unordered_map<std::string, int> m_labels;
     bool m_complemented = false;
 
-    int m_inlineLimit = kMaxInlineLines;
+    int m_stepLimit = kMaxRunSteps;
+    int64_t m_runSteps = 0;
+    int m_lastLabelLine = -1;  // the label line the script last reached; -1 for none
+    std::optional<Runaway> m_runaway;
     int m_current = 0;
     int m_returnLine = 0;
     int m_lastKind = 0;

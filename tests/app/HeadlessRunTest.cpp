@@ -58,6 +58,7 @@ TEST(HeadlessRun, ShowsTheLogoThenTheTitleAtTheTimerAndWritesShots)
 TEST(HeadlessRun, ExitStatusNamesTheProblem)
 {
     TestGameFolder game("runbad");
+    std::filesystem::create_directories(game.Root() / "SIN");
     struct Case {
         const char* input;
         int status;
@@ -90,11 +91,50 @@ TEST(HeadlessRun, CommandLineMistakesExitWithStatusTwo)
     EXPECT_NE(r.out.find("is not a folder"), std::string::npos) << r.out;
 }
 
+// A folder that cannot be a game and an input file that is a folder end the run with one line.
+TEST(HeadlessRun, UnplayableFoldersAndInputsExitWithStatusOne)
+{
+    TestGameFolder game("runfolders");
+    game.WriteText("input.txt", "close\n");
+    game.WriteText("notgame/readme.txt", "hello");
+    std::filesystem::create_directories(game.Root() / "empty");
+    const std::string input = " --input " + (game.Root() / "input.txt").string();
+    struct Case {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"--data " + (game.Root() / "empty").string() + input, "is empty"},
+        {"--data " + (game.Root() / "notgame").string() + input, "no SIN, DAT or BMP folder"},
+        {"--data " + std::string(CORVAN_BINARY_DIR) + "/demo --input " + (game.Root() / "empty").string(),
+         "is a folder"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunCorvanHeadless(c.args);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
+TEST(HeadlessRun, AMalformedLineIsEchoedByItsFirst200Bytes)
+{
+    TestGameFolder game("runlong");
+    std::filesystem::create_directories(game.Root() / "SIN");
+    RunResult r = RunCorvan(game, "jump " + std::string(100000, 'x') + "\n");
+    EXPECT_EQ(r.status, 2);
+    const size_t at = r.out.find("malformed line: jump ");
+    ASSERT_NE(at, std::string::npos) << r.out.substr(0, 300);
+    const size_t from = at + std::string("malformed line: ").size();
+    const std::string echoed = r.out.substr(from, r.out.find('\n', from) - from);
+    EXPECT_EQ(echoed, "jump " + std::string(195, 'x') + "...");
+}
+
 TEST(HeadlessRun, TheLoadListRefusesAnEmptySlotAndLoadsASavedOne)
 {
     TestGameFolder run("loadlist");
     const std::filesystem::path saves = run.Root() / "saves";
-    run.WriteText("saves/CVSAVE1.DAT", std::string(kSaveImageSize, '\0'));
+    const std::vector<uint8_t> image = EncodeSaveImage(GameState());
+    run.WriteText("saves/CVSAVE1.DAT", std::string(image.begin(), image.end()));
     run.WriteText("input.txt",
                   "wait 1000\n"
                   "expect-mode Title\n"

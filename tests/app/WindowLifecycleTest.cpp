@@ -234,7 +234,9 @@ TEST(TitleMode, TheSaveSlotListLoadsClosesOrIgnores)
     dlg.OnLButtonDown(600, 380);
     for (size_t size : {size_t(0), kSaveImageSize - 1, kSaveImageSize}) {
         if (size > 0) {
-            game.folder.WriteText("SAVE/CVSAVE1.DAT", std::string(size, '\0'));
+            const std::vector<uint8_t> newGame = EncodeSaveImage(GameState());
+            const std::string loadable(newGame.begin(), newGame.end());
+            game.folder.WriteText("SAVE/CVSAVE1.DAT", size == kSaveImageSize ? loadable : std::string(size, '\0'));
             GameFiles().Invalidate();
         }
         const auto [x2, y2] = PointOnItem(*dlg.m_activePanel, 2);

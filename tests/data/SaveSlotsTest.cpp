@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,12 +9,14 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestGameFolder.h"
 #include "data/DataTables.h"
 #include "data/SaveFolder.h"
 #include "data/SaveSlots.h"
+#include "platform/FileLookup.h"
 
 namespace {
 
@@ -65,11 +68,21 @@ std::string AllFields(GameState state)
     return collector.m_out;
 }
 
+// The fields a load checks get values a game reaches (still told apart where they can be).
 GameState DistinctState()
 {
     GameState state;
     DistinctFiller filler;
     VisitSaveFields(state, filler);
+    state.week = 4242;
+    state.floor = 0;
+    state.deepestFloor = 1;
+    state.battleLost = 1;
+    state.scriptLine = 4343;
+    for (int c = 0; c < kGameCharacters; ++c) {
+        state.characters[c].fieldPanel = c % 13;
+        state.characters[c].dungeonPanel = 12 - c % 13;
+    }
     return state;
 }
 
@@ -206,7 +219,8 @@ TEST_F(SaveSlotTest, RefusesMissingAndWrongSizeSlotsWithoutChangingTheState)
     int32_t line = 77;
     EXPECT_FALSE(LoadGame(state, 0, &line)); // never written
 
-    std::string image(kSaveImageSize, '\0');
+    const std::vector<uint8_t> newGame = EncodeSaveImage(GameState());
+    const std::string image(newGame.begin(), newGame.end());
     folder.Write("save/cvsave2.dat", image.substr(0, 12000)); // found whatever its case
     EXPECT_FALSE(LoadGame(state, 2, &line));
     folder.Write("save/cvsave2.dat", image + "x");
@@ -280,6 +294,99 @@ TEST_F(SaveSlotTest, MainScriptPositionIsSavedAndRestored)
     EXPECT_EQ(mainScript.GetCurrentLine(), 5);
 }
 
+// A slot that cannot be read says which file and why; a slot without a file says nothing.
+TEST_F(SaveSlotTest, AnUnreadableSlotNamesTheFileAndTheReason)
+{
+    GameState state = DistinctState();
+    const std::string before = AllFields(state);
+    std::string problem = "unset";
+    EXPECT_FALSE(LoadGame(state, 0, nullptr, &problem));
+    EXPECT_EQ(problem, "unset") << "no file: the caller's own words";
+
+    struct Case {
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {[&] { std::filesystem::create_directories(SlotFile(1)); }, "Is a directory"},
+        {[&] { ASSERT_EQ(::mkfifo(SlotFile(1).c_str(), 0644), 0); }, "not a regular file"},
+        {[&] { folder.Write("SAVE/CVSAVE1.DAT", std::string(100, 'x')); }, "100 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(folder.Root() / "SAVE");
+        std::filesystem::remove_all(SlotFile(1));
+        c.make();
+        GameFiles().Invalidate();
+        problem.clear();
+        EXPECT_FALSE(LoadGame(state, 1, nullptr, &problem)) << c.reason;
+        EXPECT_NE(problem.find(SlotFile(1).string()), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    }
+    EXPECT_EQ(AllFields(state), before);
+}
+
+// Values no game reaches refuse the slot, naming the field; the state stays as it was.
+TEST_F(SaveSlotTest, ASlotWithValuesNoGameReachesIsRefused)
+{
+    struct Case {
+        const char* field;
+        std::function<void(GameState&)> spoil;
+    } cases[] = {
+        {"week = 0", [](GameState& s) { s.week = 0; }},
+        {"week = -3", [](GameState& s) { s.week = -3; }},
+        {"floor = 2", [](GameState& s) { s.floor = 2; }},  // the test game has no dungeon rows
+        {"floor = -1", [](GameState& s) { s.floor = -1; }},
+        {"deepestFloor = 0", [](GameState& s) { s.deepestFloor = 0; }},
+        {"battleLost = 2", [](GameState& s) { s.battleLost = 2; }},
+        {"scriptLine = -5", [](GameState& s) { s.scriptLine = -5; }},
+        {"characters[7].fieldPanel = 13", [](GameState& s) { s.characters[7].fieldPanel = 13; }},
+        {"characters[0].dungeonPanel = -1", [](GameState& s) { s.characters[0].dungeonPanel = -1; }},
+    };
+    const std::vector<DungeonFloorRecord> floors = std::exchange(g_dungeonFloors, {});
+    for (const Case& c : cases) {
+        GameState spoilt = DistinctState();
+        c.spoil(spoilt);
+        ASSERT_TRUE(WriteSaveFile(SlotFile(2), spoilt));
+        GameFiles().Invalidate();
+        GameState state;
+        const std::string before = AllFields(state);
+        std::string problem;
+        EXPECT_FALSE(LoadGame(state, 2, nullptr, &problem)) << c.field;
+        EXPECT_NE(problem.find(c.field), std::string::npos) << problem;
+        EXPECT_NE(problem.find("CVSAVE2.DAT"), std::string::npos) << problem;
+        EXPECT_EQ(AllFields(state), before) << c.field;
+    }
+    // The edges a game does reach load.
+    GameState edge = DistinctState();
+    edge.week = 1;
+    edge.floor = 1;
+    edge.battleLost = 0;
+    edge.scriptLine = 0;
+    ASSERT_TRUE(WriteSaveFile(SlotFile(2), edge));
+    GameState state;
+    EXPECT_TRUE(LoadGame(state, 2, nullptr));
+    g_dungeonFloors = floors;
+}
+
+// What an interrupted save leaves is removed at start-up and by the next save of its slot;
+// files of other names stay.
+TEST_F(SaveSlotTest, LeftoversOfInterruptedSavesAreRemoved)
+{
+    for (const char* name : {"CVSAVE1.DAT.Ab12Cd", "cvsave2.dat.XYZ123", "CVSAVE3.DAT.q1w2e3", "CVSAVE1.DAT.bak",
+                             "CVSAVE1.DAT.ab-12c", "notes.txt"})
+        folder.Write(std::string("SAVE/") + name, "partial");
+    std::filesystem::create_directories(folder.Root() / "SAVE" / "CVSAVE0.DAT.dir000");
+    RemoveInterruptedSaves();
+    EXPECT_EQ(SaveFolderEntries(),
+              (std::vector<std::string>{"CVSAVE0.DAT.dir000", "CVSAVE1.DAT.ab-12c", "CVSAVE1.DAT.bak", "notes.txt"}));
+
+    folder.Write("SAVE/CVSAVE1.DAT.Zz9Zz9", "partial");
+    folder.Write("SAVE/CVSAVE2.DAT.Zz9Zz9", "partial");
+    GameState state;
+    ASSERT_TRUE(SaveGame(state, 1, 5));
+    EXPECT_EQ(SaveFolderEntries(), (std::vector<std::string>{"CVSAVE0.DAT.dir000", "CVSAVE1.DAT", "CVSAVE1.DAT.ab-12c",
+                                                             "CVSAVE1.DAT.bak", "CVSAVE2.DAT.Zz9Zz9", "notes.txt"}));
+}
+
 } // namespace
 
 TEST(SaveFolderChoice, GameFolderWhenWritableElseTheDataFolder)
@@ -327,8 +434,8 @@ TEST_F(SaveSlotTest, ASaveFolderOfItsOwnTakesTheSavesAndTheGamesOwnAreStillFound
     TestGameFolder elsewhere; // only its path is used; the game folder stays `folder`
     const std::filesystem::path saves = elsewhere.Root() / "corvan" / "SAVE";
     SetGameFolder(folder.Root());
-    std::string image(kSaveImageSize, '\0');
-    folder.Write("SAVE/CVSAVE1.DAT", image); // shipped with a read-only game
+    const std::vector<uint8_t> newGame = EncodeSaveImage(GameState());
+    folder.Write("SAVE/CVSAVE1.DAT", std::string(newGame.begin(), newGame.end())); // shipped with a read-only game
     SetSaveFolder(saves);
     struct Restore {
         ~Restore() { SetSaveFolder({}); }

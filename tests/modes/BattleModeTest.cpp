@@ -1,4 +1,5 @@
 #include "BattleTestSupport.h"
+#include "support/MessageBoxRecorder.h"
 
 using namespace battletest;
 
@@ -329,6 +330,37 @@ TEST(BattleFlow, VictoryRewardsOnceThenLevelUpScenesRulerByRuler)
     EXPECT_EQ(f.dlg.m_mode, PartySelect);
     EXPECT_EQ(f.dlg.m_gameState.kingdomValues[0], 1015);
     EXPECT_EQ(f.dlg.m_gameState.battleLost, 0);
+}
+
+// A level-up scene that leaves its ruler due for the same level again would be shown forever:
+// that ruler gets no more scenes this battle, with one message naming the label.
+TEST(BattleFlow, ALevelUpSceneThatDoesNotRaiseTheLevelIsNotShownAgain)
+{
+    Fixture f;
+    f.dlg.m_levelupScript.LoadFromMemory("#%%\n#LABEL R0_5\n#END\n", "levelup.sin");
+    CharacterRecord* rulers = f.dlg.m_gameState.characters;
+    for (int r = 0; r < 2; ++r) {
+        rulers[r] = Combatant(r == 0 ? "R0" : "R1", 100, 0);
+        rulers[r].exp = 500;
+        rulers[r].level = r == 0 ? 4 : 2;
+        rulers[r].nextExp = 300;
+    }
+    f.monsters[0] = Combatant("M", 10, 0);
+    f.monsters[0].hp = 0;
+    f.LineUp();
+    f.dlg.m_party[0] = &rulers[0];
+    MessageBoxRecorder boxes;
+    f.Open();
+    f.Tick();
+    f.EndScene();  // R0_5 is empty: the level stays 4
+    f.EndScene();  // R1_3 is missing
+    // R1_3 is missing, so its scene runs on from where R0_5's left the engine.
+    EXPECT_EQ(f.dlg.scenes, (Scenes{"levelup:R0_5", "levelup:R0_5"}));
+    EXPECT_EQ(f.dlg.m_mode, PartySelect) << "the battle ends";
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_NE(boxes.texts[0].find("levelup.sin:2"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("R0_5"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[1].find("R1_3"), std::string::npos) << boxes.texts[1];
 }
 
 TEST(BattleFlow, DefeatHalvesGoldAndHealsOnlyInTheDungeon)

@@ -9,6 +9,7 @@
 #include "data/DataTables.h"
 #include "gfx/GfxTestSupport.h"
 #include "modes/SceneMode.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace {
 
@@ -559,4 +560,23 @@ TEST(SceneEvents, NoScriptEndsTheScene)
     f.c.m_script = nullptr;
     EXPECT_TRUE(f.Event(Enter));
     EXPECT_EQ(f.c.nextEvent, Resume);
+}
+
+TEST(SceneEvents, ALoopThatNeverWaitsEndsTheSceneWithOneMessage)
+{
+    SceneFixture f("scene-runaway");
+    MessageBoxRecorder boxes;
+    // Line 2 is the label, line 3 the music, line 4 the jump back.
+    EXPECT_TRUE(f.Enter(Script({"#MUSIC a.mid", "#LABEL AGAIN", "#MUSIC b.mid", "#JMP AGAIN", "never shown"})));
+    EXPECT_EQ(f.c.nextEvent, Resume) << "back to the mode that started the scene";
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("<memory>:"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("AGAIN"), std::string::npos) << boxes.texts[0];
+    EXPECT_TRUE(f.Lower().text.empty());
+
+    // A scene that waits for the player between its rounds is no runaway.
+    EXPECT_FALSE(f.Enter(Script({"#LABEL AGAIN", "#MUSIC b.mid", "again", "#JMP AGAIN"})));
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_FALSE(f.Event(Click));
+    EXPECT_EQ(boxes.texts.size(), 1u);
 }

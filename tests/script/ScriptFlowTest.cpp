@@ -207,37 +207,91 @@ TEST(ScriptFlow, LongCommentBlockPassesIteratively)
     EXPECT_EQ(StepLine(e), "9 1 @200001 \"done\"");
 }
 
-// A step that passes more than one million inline lines without a
-// host command ends with code 8 and one line on stderr.
-TEST(ScriptFlow, LoopGuardEndsAnEndlessLoop)
+// Plays the script as a scene does: a run of steps until a line the player is waited for,
+// a fresh run after it. Returns the code that ended the last run (End, or Text after `runs`).
+ScriptCode PlayRuns(CScriptEngine& e, int runs)
 {
-    CScriptEngine e;
-    LoadPlain(e, "%%\n#LABEL L\n#$n=$n+1\n#JMP L\n");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(StepLine(e), "8 0 @3");
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
-    EXPECT_NE(err.find("test"), std::string::npos);
-    EXPECT_NE(err.find("line 3"), std::string::npos);
-    EXPECT_EQ(e.GetLastKind(), 8);
-    // One inline line is the comment, then pairs of (#$, #JMP): the 1,000,001st inline line is a #$.
-    EXPECT_EQ(StepLine(e).substr(0, 2), "8 ");
+    ScriptArgs args;
+    int count = 0;
+    for (int run = 0; run < runs; ++run) {
+        e.BeginRun();
+        for (;;) {
+            const ScriptCode code = e.Step(args, &count);
+            if (code == ScriptCode::End)
+                return code;
+            if (code == ScriptCode::Text)
+                break;
+        }
+    }
+    return ScriptCode::Text;
 }
 
-TEST(ScriptFlow, LoopGuardAllowsExactlyOneMillion)
+struct RunawayCase {
+    const char* name;
+    std::string text;  // after line 0's comment
+    std::string label;
+};
+
+class RunawayTable : public ::testing::TestWithParam<RunawayCase> {};
+
+// A loop that never reaches a line the player is waited for ends the scene, whatever the
+// host is handed on the way, and says which label it went round.
+TEST_P(RunawayTable, EndsTheSceneAndNamesTheLoop)
 {
-    // 999,999 comments after line 0's comment: 1,000,000 inline lines, then narration.
+    CScriptEngine e;
+    LoadPlain(e, "%%\n" + GetParam().text);
+    EXPECT_EQ(PlayRuns(e, 1), ScriptCode::End);
+    const std::optional<CScriptEngine::Runaway> runaway = e.TakeRunaway();
+    ASSERT_TRUE(runaway.has_value());
+    EXPECT_EQ(runaway->label, GetParam().label);
+    EXPECT_GT(runaway->line, 0);
+    EXPECT_LT(runaway->line, e.GetLineCount());
+    EXPECT_FALSE(e.TakeRunaway().has_value()) << "handed out once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, RunawayTable,
+    ::testing::Values(RunawayCase{"inline_only", "#LABEL L\n#$n=$n+1\n#JMP L\n", "L"},
+                      RunawayCase{"music", "#LABEL L\n#MUSIC x.mid\n#JMP L\n", "L"},
+                      RunawayCase{"picture", "## TOP\n#PICTURE a.bmp\n#JMP TOP\n", "TOP"},
+                      RunawayCase{"unknown_command", "#LABEL L\n#FOO\n#JMP L\n", "L"},
+                      RunawayCase{"undefined_jump", "#LABEL L\n#JMP NOWHERE\n#JMP L\n", "L"},
+                      RunawayCase{"face_and_sound", "#LABEL L\n#UFACE 1,1\n#SOUND a.wav\n#IF 1==1,L,L\n", "L"}),
+    [](const ::testing::TestParamInfo<RunawayCase>& info) { return std::string(info.param.name); });
+
+TEST(ScriptRunaway, ALoopThatWaitsForThePlayerRunsOn)
+{
+    CScriptEngine e;
+    LoadPlain(e, "%%\n#LABEL L\n#MUSIC x.mid\nsay it again\n#JMP L\n");
+    EXPECT_EQ(PlayRuns(e, 50000), ScriptCode::Text);
+    EXPECT_FALSE(e.TakeRunaway().has_value());
+}
+
+TEST(ScriptRunaway, TheLimitCountsLinesAndWeighsHostLines)
+{
+    // 999,999 comments after line 0's comment, then narration: exactly the limit of lines.
     std::string text = "%%\n";
-    for (int i = 0; i < CScriptEngine::kMaxInlineLines - 1; ++i)
+    for (int i = 0; i < CScriptEngine::kMaxRunSteps - 2; ++i)
         text += "%%\n";
     text += "ok\n";
     CScriptEngine e;
     LoadPlain(e, text);
-    EXPECT_EQ(StepLine(e), "9 1 @1000001 \"ok\"");
-    // One more comment line makes 1,000,001 inline lines: the guard ends the step.
+    EXPECT_EQ(StepLine(e), "9 1 @1000000 \"ok\"");
+    // One more comment line: the narration is the first line past the limit.
     CScriptEngine f;
     LoadPlain(f, "%%\n" + text);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(StepLine(f), "8 0 @1000001");
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(StepLine(f), "8 0 @1000000");
+    ASSERT_TRUE(f.TakeRunaway().has_value());
+
+    // Each line handed to the host weighs as much as kHostLineSteps plain lines.
+    CScriptEngine g;
+    g.SetStepLimit(3 * CScriptEngine::kHostLineSteps);
+    LoadPlain(g, "#MUSIC a\n#MUSIC b\n#MUSIC c\n#MUSIC d\n");
+    EXPECT_EQ(StepLine(g), "4 1 @1 \"a\"");
+    EXPECT_EQ(StepLine(g), "4 1 @2 \"b\"");
+    EXPECT_EQ(StepLine(g), "4 1 @3 \"c\"");
+    EXPECT_EQ(StepLine(g), "8 0 @3");
+    EXPECT_EQ(g.TakeRunaway()->line, 3);
+    // The End started a new run: the script goes on from where it stopped.
+    EXPECT_EQ(StepLine(g), "4 1 @4 \"d\"");
 }

@@ -110,7 +110,7 @@ TEST_F(SinTool, EndlessInlineLoopEnds)
     const std::string f = Write("loop.sin", "#%%\n#LABEL A\nx\n#JMP A\n");
     const ProgramResult r = RunTool("sin trace " + f);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "8 0 @3\n");
+    EXPECT_EQ(r.out, "8 0 @2\n");  // the millionth line is a jump back, to line 2
 }
 
 TEST_F(SinTool, ExitStatus)

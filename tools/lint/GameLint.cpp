@@ -521,7 +521,7 @@ void Linter::CheckLevelUpLabels()
     // follow each ruler's levels until its mark is out of reach.
     constexpr int32_t kMostExperience = 9999;
     NewGame(m_state, m_gameEnd);
-    levelup.engine.SetInlineLineLimit(100000);
+    levelup.engine.SetStepLimit(100000);
     for (int r = 0; r < kRulers && r < int(g_characters.size()); ++r) {
         CharacterRecord& ruler = m_state.characters[size_t(r)];
         ruler.exp = kMostExperience;
@@ -536,7 +536,8 @@ void Linter::CheckLevelUpLabels()
             }
             const int32_t before = ruler.level;
             levelup.engine.JumpToLabel(label);
-            const bool ended = RunSceneToEnd(levelup.engine);
+            // A scene the engine ended for looping without a wait has not ended either.
+            const bool ended = RunSceneToEnd(levelup.engine) && !levelup.engine.TakeRunaway();
             if (!ended || ruler.level == before) {
                 // The battle would ask for the same scene again on every return to it.
                 Report(levelup.shownPath, levelup.fileLines[size_t(at)],
@@ -546,7 +547,7 @@ void Linter::CheckLevelUpLabels()
             }
         }
     }
-    levelup.engine.SetInlineLineLimit(CScriptEngine::kMaxInlineLines);
+    levelup.engine.SetStepLimit(CScriptEngine::kMaxRunSteps);
 }
 
 void Linter::CheckShopLabels()

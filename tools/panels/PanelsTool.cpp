@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,11 @@ int RunPanelsTool(int argc, char** argv)
     if (argc != 3) {
         std::fprintf(stderr, "usage: corvan-tool panels GAMEDIR OUT.png\n");
         return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(argv[1], ec)) {
+        std::fprintf(stderr, "corvan-tool panels: %s is not a folder\n", argv[1]);
+        return 1;
     }
     SetGameFolder(argv[1]);
     LoadDataTables();

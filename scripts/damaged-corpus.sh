@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Damaged-folder corpus: copies of the demo game in BUILD/demo, each with one fault a modder or a
+# broken disk makes, are made afresh in a scratch folder; the game (headless, a short session
+# through the title, its load list and the first scenes) and `corvan-tool lint` must each get
+# through every copy within 60 s and 512 MB without dying by a signal.
+#   scripts/damaged-corpus.sh BUILD [CASE...]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+shift
+limit_seconds=60
+limit_kb=$((512 * 1024))
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Cases that need the file opening, picture and table guards to be on main as well: made and
+# listed, but not yet required to pass.
+pending=" dat-folder dat-fifo sin-fifo dat-devzero sin-folder bmp-huge-rle bmp-many-huge "
+
+copy_demo() {
+  mkdir -p "$1"
+  for sub in BMP DAT MUSIC SIN; do cp -r "$build/demo/$sub" "$1/"; done
+}
+
+# A 1 KB RLE8 bitmap whose header claims 8192 x 8192.
+huge_rle_bitmap() {
+  {
+    printf 'BM'; printf '\x00\x04\x00\x00'; printf '\x00\x00\x00\x00'; printf '\x36\x04\x00\x00'
+    printf '\x28\x00\x00\x00'; printf '\x00\x20\x00\x00'; printf '\x00\x20\x00\x00'
+    printf '\x01\x00\x08\x00'; printf '\x01\x00\x00\x00'; printf '\x00\x00\x00\x00'
+    printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+    head -c 1024 /dev/zero
+    printf '\x10\x01\x00\x01'
+  } > "$1"
+}
+
+# Replaces the main script's first line with a loop that never waits for the player.
+loop_main() {
+  printf '#%%%% loop\n#LABEL L\n%s\n#JMP L\n' "$2" > "$1/SIN/main.sin"
+}
+
+# Field 2 (the first number) of every row of a table set to a word.
+word_in_numbers() { sed -i 's/^\([^,]*\),[^,]*/\1,many/' "$1"; }
+
+# A save image of a new game with one 32-bit field at OFFSET set to VALUE.
+spoilt_save() {
+  local out=$1 offset=$2 value=$3
+  mkdir -p "$(dirname "$out")"
+  "$build/bin/corvan-tool" save new "$dir" "$out" > /dev/null
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((value & 255)) $(((value >> 8) & 255)) \
+    $(((value >> 16) & 255)) $(((value >> 24) & 255)))" |
+    dd of="$out" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+make_case() {
+  local name=$1 dir=$2
+  copy_demo "$dir"
+  case $name in
+    pristine) ;;
+    dat-folder) rm "$dir/DAT/char.dat"; mkdir "$dir/DAT/char.dat" ;;
+    sin-folder) rm "$dir/SIN/prom.sin"; mkdir "$dir/SIN/prom.sin" ;;
+    dat-fifo) rm "$dir/DAT/monster.dat"; mkfifo "$dir/DAT/monster.dat" ;;
+    sin-fifo) rm "$dir/SIN/prom.sin"; mkfifo "$dir/SIN/prom.sin" ;;
+    dat-devzero) rm "$dir/DAT/wepon.dat"; ln -s /dev/zero "$dir/DAT/wepon.dat" ;;
+    bmp-huge-rle) huge_rle_bitmap "$dir/BMP/TITLE.BMP" ;;
+    bmp-many-huge) for f in "$dir"/BMP/*; do huge_rle_bitmap "$f"; done ;;
+    levelup-missing) rm "$dir/SIN/levelup.sin" ;;
+    levelup-damaged) head -c 4096 /dev/urandom > "$dir/SIN/levelup.sin" ;;
+    loop-music) loop_main "$dir" '#MUSIC x.mid' ;;
+    loop-picture) loop_main "$dir" '#PICTURE town.bmp' ;;
+    loop-unknown) loop_main "$dir" '#FOO' ;;
+    loop-plain) loop_main "$dir" '#$n=$n+1' ;;
+    table-word) word_in_numbers "$dir/DAT/char.dat"; word_in_numbers "$dir/DAT/monster.dat" ;;
+    table-huge-line) head -c 10000000 /dev/zero | tr '\0' '7' >> "$dir/DAT/monster.dat" ;;
+    table-extra-columns) sed -i 's/$/,1,2,3,4,5/' "$dir/DAT/wepon.dat" "$dir/DAT/subunit.dat" ;;
+    table-cut-short) truncate -s $(($(stat -c %s "$dir/DAT/acc.dat") / 2)) "$dir/DAT/acc.dat" ;;
+    char-empty) : > "$dir/DAT/char.dat" ;;
+    char-truncated) truncate -s $(($(stat -c %s "$dir/DAT/char.dat") / 3)) "$dir/DAT/char.dat" ;;
+    dungeon-empty) : > "$dir/DAT/dungeon.dat" ;;
+    dungeon-truncated) truncate -s 20 "$dir/DAT/dungeon.dat" ;;
+    table-extremes)
+      sed -i 's/,[0-9][0-9]*/,2147483647/g' "$dir/DAT/char.dat" "$dir/DAT/wepon.dat" "$dir/DAT/acc.dat"
+      sed -i 's/,[0-9][0-9]*/,-2147483648/g' "$dir/DAT/monster.dat" ;;
+    case-clash) cp "$dir/BMP/LOGO.BMP" "$dir/BMP/title.bmp" ;;
+    save-leftover) mkdir -p "$dir/SAVE"; head -c 5000 /dev/zero > "$dir/SAVE/CVSAVE0.DAT.a1B2c3" ;;
+    save-unreadable) mkdir -p "$dir/SAVE/CVSAVE0.DAT" "$dir/SAVE/CVSAVE1.DAT" ;;
+    save-impossible)
+      spoilt_save "$dir/SAVE/CVSAVE0.DAT" 12560 -7          # week
+      spoilt_save "$dir/SAVE/CVSAVE1.DAT" 12556 99999 ;;    # floor
+    *) echo "unknown case $name" >&2; return 1 ;;
+  esac
+}
+
+all_cases="pristine dat-folder sin-folder dat-fifo sin-fifo dat-devzero bmp-huge-rle bmp-many-huge
+  levelup-missing levelup-damaged loop-music loop-picture loop-unknown loop-plain table-word
+  table-huge-line table-extra-columns table-cut-short char-empty char-truncated dungeon-empty
+  dungeon-truncated table-extremes case-clash save-leftover save-unreadable save-impossible"
+cases=${*:-$all_cases}
+
+# The title, its load list with the first three slots, a new game and its first scenes.
+{
+  echo "wait 1000"
+  echo "move 600 391"; echo "click 600 391"
+  for y in 128 165 202; do echo "move 609 $y"; echo "click 609 $y"; done
+  echo "rclick 400 300"
+  echo "move 600 330"; echo "click 600 330"
+  for i in $(seq 40); do echo "tick 5"; echo "move 400 500"; echo "click 400 500"; done
+  echo "close"
+} > "$work/input.txt"
+
+# Runs a command with the corpus's time and memory bounds; prints its exit status.
+bounded() {
+  local status=0
+  (ulimit -v "$limit_kb"; exec timeout -s KILL "$limit_seconds" "$@") > "$work/out" 2>&1 < /dev/null || status=$?
+  echo "$status"
+}
+
+failed=0
+for name in $cases; do
+  if [[ $pending == *" $name "* && -z ${CORVAN_CORPUS_ALL:-} ]]; then
+    echo "   $name: pending"
+    continue
+  fi
+  dir="$work/$name"
+  make_case "$name" "$dir"
+  game=$(bounded "$build/bin/corvan" --headless --mute --data "$dir" --input "$work/input.txt")
+  lint=$(bounded "$build/bin/corvan-tool" lint "$dir")
+  verdict=ok
+  # 137 is the timeout's kill; anything from 128 up is a signal, 134 an abort.
+  if (( game >= 124 || lint >= 124 )); then verdict=FAILED; failed=1; fi
+  if [[ $name == save-leftover && -e $dir/SAVE/CVSAVE0.DAT.a1B2c3 ]]; then
+    verdict="FAILED (the interrupted save's file is still there)"; failed=1
+  fi
+  echo "   $name: game $game, lint $lint: $verdict"
+  rm -rf "$dir"
+done
+exit $failed

@@ -1,0 +1,40 @@
+#include "modes/ScriptFaults.h"
+
+#include "data/TextEncoding.h"
+#include "platform/MessageBox.h"
+#include "script/ScriptEngine.h"
+
+namespace {
+
+// "FILE:LINE", the line of the file as an editor shows it.
+std::string Where(const CScriptEngine& script, int line)
+{
+    const int fileLine = script.GetFileLine(line);
+    return script.GetName() + ":" + std::to_string(fileLine > 0 ? fileLine : line + 1);
+}
+
+std::string LabelText(const std::string& label)
+{
+    return "「" + GbkToUtf8(label) + "」";
+}
+
+} // namespace
+
+void ReportRunawayScene(CScriptEngine& script)
+{
+    const std::optional<CScriptEngine::Runaway> runaway = script.TakeRunaway();
+    if (!runaway)
+        return;
+    ShowErrorBox("スクリプトがプレイヤーを待たずに繰り返すため、場面を終了しました。\n" + Where(script, runaway->line) +
+                 (runaway->label.empty() ? " (ラベルなし)" : " ラベル" + LabelText(runaway->label)));
+}
+
+void ReportStuckLevelUp(const CScriptEngine& levelupScript, const std::string& label)
+{
+    const int at = levelupScript.FindLabel(label);
+    if (at == 0) {
+        ShowErrorBox("レベルアップの場面がありません: " + levelupScript.GetName() + " ラベル" + LabelText(label));
+        return;
+    }
+    ShowErrorBox("レベルアップの場面でレベルが上がりません: " + Where(levelupScript, at) + " ラベル" + LabelText(label));
+}
