@@ -16,4 +16,14 @@ for kw in $keywords; do
   fi
 done
 
+# The column names the table checker reports, in the order of each table's columns.
+columns=$(sed -n '/^const TableColumns& ColumnsOf/,/switch/p' "$src/src/data/TableCheck.cpp" | grep -o '"[A-Za-z0-9]*"' | tr -d '"' | sort -u)
+[ -n "$columns" ] || { echo "no table columns found in the table checker"; exit 1; }
+for column in $columns; do
+  if ! grep -qF "\`$column\`" "$guide"; then
+    echo "the guide does not mention the table column $column"
+    missing=1
+  fi
+done
+
 exit $missing
