@@ -32,7 +32,7 @@ protected:
 
 TEST_F(DataToolTest, DatDumpListsEveryTableInLoadOrder)
 {
-    ProgramResult r = RunTool("dat dump " + folder.Root().string());
+    ProgramResult r = RunTool("dat dump " + folder.Root().string() + " --raw");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "[charskill.dat] 1\n"
                      "0 \"Fire \\\"hot\\\"\" 0 3 1 0 40 5 0 -1\n"
@@ -50,6 +50,14 @@ TEST_F(DataToolTest, DatDumpListsEveryTableInLoadOrder)
                      "[dungeon.dat] 2\n"
                      "0 -1 -1 -1 -1 0 0 0\n"
                      "1 -1 1 1 -1 30 1 1\n");
+}
+
+TEST_F(DataToolTest, DatDumpShowsTheGamesTextAsUtf8UnlessRaw)
+{
+    ProgramResult r = RunTool("dat dump " + folder.Root().string());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\n0 \"\xe8\x95\xbe\\\\\" 10 10 2 2"), std::string::npos) << r.out;
+    EXPECT_EQ(RunTool("dat dump " + folder.Root().string() + " --rare").status, 2);
 }
 
 TEST_F(DataToolTest, SaveNewWritesANewGameThatSaveDumpPrints)
@@ -111,7 +119,8 @@ TEST_F(SaveSetTest, ChangesEveryKindOfFieldByItsDumpName)
     for (const char* line : {"\nweek 3\n", "\nkingdomValues 5000 0 0 0 -7\n", "\nchar 2 hp 10\n",
                              "\nchar 15 skills 0 0 0 0 0 0 2\n", "\nchar 1 nextExp -2147483648\n"})
         EXPECT_NE(now.find(line), std::string::npos) << line << now;
-    EXPECT_EQ(now.rfind("char 0 name \"\\xb0\\xa2\\xb6\\xf7\"\n", 0), 0u) << now;
+    EXPECT_EQ(now.rfind("char 0 name \"\xe9\x98\xbf\xe6\x81\xa9\"\n", 0), 0u) << now;
+    EXPECT_EQ(RunTool("save dump " + slot.string() + " --raw").out.rfind("char 0 name \"\\xb0\\xa2\\xb6\\xf7\"\n", 0), 0u);
     EXPECT_NE(now.find(" 2147483647\n"), std::string::npos);
     // Nothing else moved: only the seven lines of the fields set differ.
     std::istringstream oldLines(old), newLines(now);

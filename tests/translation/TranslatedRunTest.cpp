@@ -11,7 +11,10 @@ using namespace translationtest;
 
 namespace {
 
-// Starts a new game from the title and shoots the first narration once it is typed out.
+// Starts a new game from the title and shoots the first narration once it is typed out. The
+// balloons are hidden and shown again before the shot: this folder has no balloon pictures, so
+// the typing draws its glyphs over themselves as many times as it took steps, and a UTF-8 text
+// takes more steps than the same text in the game's encoding. Shown again, each is drawn once.
 const char kInput[] =
     "wait 1000\n"
     "expect-mode Title\n"
@@ -19,6 +22,8 @@ const char kInput[] =
     "click 530 330\n"
     "expect-mode Scene\n"
     "tick 80\n"
+    "rclick 400 300\n"
+    "click 400 300\n"
     "shot scene\n";
 
 std::string SceneShot(const TempFolder& folder, const std::string& run, const std::string& options)

@@ -10,19 +10,27 @@
 
 namespace {
 
+// --raw keeps the byte escapes of the game's own text.
+bool g_raw = false;
+
+std::string Quote(std::string_view text)
+{
+    return g_raw ? QuoteText(text) : QuoteTextUtf8(text);
+}
+
 void PrintSkills(const char* file, const std::vector<SkillRecord>& table)
 {
     std::printf("[%s] %zu\n", file, table.size());
     for (size_t i = 0; i < table.size(); ++i) {
         const SkillRecord& s = table[i];
-        std::printf("%zu %s %d %d %d %d %d %d %d %d\n", i, QuoteText(s.name).c_str(), s.effect, s.target,
+        std::printf("%zu %s %d %d %d %d %d %d %d %d\n", i, Quote(s.name).c_str(), s.effect, s.target,
                     s.modifier, s.delay, s.power, s.mpCost, s.hpCost, s.useLimit);
     }
 }
 
 void PrintUnitFields(size_t row, const UnitRecord& u)
 {
-    std::printf("%zu %s %d %d %d %d %d %d %d %d %d %d %d %d %d", row, QuoteText(u.name).c_str(), u.hp, u.maxHp,
+    std::printf("%zu %s %d %d %d %d %d %d %d %d %d %d %d %d %d", row, Quote(u.name).c_str(), u.hp, u.maxHp,
                 u.mp, u.maxMp, u.attack, u.defence, u.magicDefence, u.agility, u.magic, u.critical, u.command,
                 u.sprite, u.gold);
 }
@@ -69,8 +77,9 @@ void PrintFloors(const char* file, const std::vector<DungeonFloorRecord>& table)
 
 int RunDatTool(int argc, char** argv)
 {
-    if (argc != 3 || std::strcmp(argv[1], "dump") != 0) {
-        std::fprintf(stderr, "usage: corvan-tool dat dump GAMEDIR\n");
+    g_raw = argc == 4 && !std::strcmp(argv[3], "--raw");
+    if ((argc != 3 && !g_raw) || std::strcmp(argv[1], "dump") != 0) {
+        std::fprintf(stderr, "usage: corvan-tool dat dump GAMEDIR [--raw]\n");
         return 2;
     }
     std::error_code ec;
@@ -91,6 +100,6 @@ int RunDatTool(int argc, char** argv)
     return 0;
 }
 
-const ToolRegistration registration{"dat", "dat dump GAMEDIR", &RunDatTool};
+const ToolRegistration registration{"dat", "dat dump GAMEDIR [--raw]", &RunDatTool};
 
 } // namespace

@@ -12,14 +12,19 @@
 
 namespace {
 
+// --raw keeps the byte escapes of the game's own text.
+bool g_raw = false;
+
 // Prints each field as "<name> <values>", character fields as "char <c> <name> <values>".
 void PrintField(const SaveField& f)
 {
     if (f.character >= 0)
         std::printf("char %d ", f.character);
     std::printf("%s", f.name);
-    if (f.kind == SaveField::Kind::Text)
-        std::printf(" %s", QuoteText(std::string(f.text, strnlen(f.text, f.size))).c_str());
+    if (f.kind == SaveField::Kind::Text) {
+        const std::string text(f.text, strnlen(f.text, f.size));
+        std::printf(" %s", (g_raw ? QuoteText(text) : QuoteTextUtf8(text)).c_str());
+    }
     for (int i = 0; i < f.count; ++i)
         std::printf(" %d", f.ints[i]);
     std::printf("\n");
@@ -27,7 +32,7 @@ void PrintField(const SaveField& f)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: corvan-tool save new GAMEDIR OUT\n       corvan-tool save dump FILE\n"
+    std::fprintf(stderr, "usage: corvan-tool save new GAMEDIR OUT\n       corvan-tool save dump FILE [--raw]\n"
                          "       corvan-tool save set FILE NAME=VALUE...\n");
     return 2;
 }
@@ -112,15 +117,17 @@ int RunSaveTool(int argc, char** argv)
 {
     if (argc == 4 && !std::strcmp(argv[1], "new"))
         return RunNew(argv[2], argv[3]);
-    if (argc == 3 && !std::strcmp(argv[1], "dump"))
+    if ((argc == 3 || (argc == 4 && !std::strcmp(argv[3], "--raw"))) && !std::strcmp(argv[1], "dump")) {
+        g_raw = argc == 4;
         return RunDump(argv[2]);
+    }
     if (argc >= 4 && !std::strcmp(argv[1], "set"))
         return RunSet(argv[2], argc - 3, argv + 3);
     return Usage();
 }
 
 const ToolRegistration newRegistration{"save", "save new GAMEDIR OUT", &RunSaveTool};
-const ToolRegistration dumpRegistration{"save", "save dump FILE", &RunSaveTool};
+const ToolRegistration dumpRegistration{"save", "save dump FILE [--raw]", &RunSaveTool};
 const ToolRegistration setRegistration{"save", "save set FILE NAME=VALUE...", &RunSaveTool};
 
 } // namespace
