@@ -12,9 +12,9 @@ limit_kb=$((512 * 1024))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Cases that need the file opening, picture and table guards to be on main as well: made and
-# listed, but not yet required to pass.
-pending=" dat-folder dat-fifo sin-fifo dat-devzero sin-folder bmp-huge-rle bmp-many-huge "
+# Cases made and listed but not yet required to pass: lint decodes every picture of a folder
+# of 8192 x 8192 RLE pictures into a whole surface, and that takes longer than the bound.
+pending=" bmp-many-huge "
 
 copy_demo() {
   mkdir -p "$1"
