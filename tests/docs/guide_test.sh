@@ -7,23 +7,25 @@ src=$1
 guide=$src/docs/making-a-game.md
 missing=0
 
-keywords=$(grep -o 'BeginsWith([a-z]*, "[^"]*")' "$src/src/script/ScriptEngine.cpp" | sed 's/.*"\(.*\)")$/\1/' | sort -u)
-[ -n "$keywords" ] || { echo "no script keywords found in the interpreter"; exit 1; }
-for kw in $keywords; do
-  if ! grep -qF "\`$kw" "$guide"; then
-    echo "the guide does not mention the script keyword $kw"
-    missing=1
-  fi
-done
+# require_mentions WHAT PATTERN WORD...: each WORD must stand in the guide as PATTERN makes it.
+require_mentions() {
+  local what=$1 pattern=$2
+  shift 2
+  [ $# -gt 0 ] || { echo "no ${what}s found in the engine's sources"; exit 1; }
+  for word in "$@"; do
+    # shellcheck disable=SC2059
+    if ! grep -qF "$(printf "$pattern" "$word")" "$guide"; then
+      echo "the guide does not mention the $what $word"
+      missing=1
+    fi
+  done
+}
 
+keywords=$(grep -o 'BeginsWith([a-z]*, "[^"]*")' "$src/src/script/ScriptEngine.cpp" | sed 's/.*"\(.*\)")$/\1/' | sort -u)
 # The column names the table checker reports, in the order of each table's columns.
 columns=$(sed -n '/^const TableColumns& ColumnsOf/,/switch/p' "$src/src/data/TableCheck.cpp" | grep -o '"[A-Za-z0-9]*"' | tr -d '"' | sort -u)
-[ -n "$columns" ] || { echo "no table columns found in the table checker"; exit 1; }
-for column in $columns; do
-  if ! grep -qF "\`$column\`" "$guide"; then
-    echo "the guide does not mention the table column $column"
-    missing=1
-  fi
-done
-
+# shellcheck disable=SC2086
+require_mentions "script keyword" '`%s' $keywords
+# shellcheck disable=SC2086
+require_mentions "table column" '`%s`' $columns
 exit $missing
