@@ -2,6 +2,7 @@
 // Scripts written in UTF-8 in the tests and stored as the game stores them.
 #include <string>
 
+#include "app/TestGameFolder.h"
 #include "data/TextEncoding.h"
 
 namespace translationtest {
@@ -68,33 +69,21 @@ inline std::string PoFileText(const std::vector<PoText>& entries)
     return text;
 }
 
-// A folder of its own for one test, removed at the end.
-class TempFolder {
+// A folder of its own for one test, removed at the end; Write answers the file's path.
+class TempFolder : public TestGameFolder {
 public:
-    explicit TempFolder(const std::string& tag)
-        : m_root(std::filesystem::temp_directory_path() / ("corvan-translate-" + tag + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_root); }
-    const std::filesystem::path& Root() const { return m_root; }
+    explicit TempFolder(const std::string& tag) : TestGameFolder("translate-" + tag) {}
 
     std::string Write(const std::string& name, const std::string& bytes) const
     {
-        const std::filesystem::path path = m_root / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        WriteText(name, bytes);
+        return (Root() / name).string();
     }
     std::string Read(const std::string& name) const
     {
-        std::ifstream in(m_root / name, std::ios::binary);
+        std::ifstream in(Root() / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-
-private:
-    std::filesystem::path m_root;
 };
 
 }  // namespace translationtest
