@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/DataTables.h"
+#include "data/SaveChecks.h"
 #include "data/SaveSlots.h"
 #include "platform/FileLookup.h"
 
@@ -47,10 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameState state;
     int32_t line = 0;
     bool loaded = LoadGame(state, 0, &line);
-    if (loaded != (size == kSaveImageSize))
+    if (loaded && size != kSaveImageSize)
         std::abort();
-    if (!loaded)
+    if (!loaded) {
+        // A full-size image may only be refused for a value no game reaches.
+        GameState decoded;
+        if (size == kSaveImageSize &&
+            (!DecodeSaveImage(data, size, decoded) || ImpossibleSaveValue(decoded).empty()))
+            std::abort();
         return 0;
+    }
     for (const CharacterRecord& c : state.characters)
         if (c.skillTable != &g_charSkills || c.name[kRecordNameBytes - 1] != 0)
             std::abort();
