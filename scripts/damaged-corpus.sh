@@ -12,9 +12,8 @@ limit_kb=$((512 * 1024))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Cases made and listed but not yet required to pass: lint decodes every picture of a folder
-# of 8192 x 8192 RLE pictures into a whole surface, and that takes longer than the bound.
-pending=" bmp-many-huge "
+# Cases made and listed but not yet required to pass (none today; CORVAN_CORPUS_ALL=1 runs them).
+pending=" "
 
 copy_demo() {
   mkdir -p "$1"
@@ -39,7 +38,7 @@ loop_main() {
 }
 
 # Field 2 (the first number) of every row of a table set to a word.
-word_in_numbers() { sed -i 's/^\([^,]*\),[^,]*/\1,many/' "$1"; }
+word_in_numbers() { LC_ALL=C sed -i 's/^\([^,]*\),[^,]*/\1,many/' "$1"; }
 
 # A save image of a new game with one 32-bit field at OFFSET set to VALUE.
 spoilt_save() {

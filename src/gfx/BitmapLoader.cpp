@@ -135,48 +135,46 @@ std::vector<uint32_t> ReadPalette(SDL_RWops* rw, const BitmapHeader& h)
     return palette;
 }
 
-// Run-length pictures are decoded here rather than by SDL, which refuses a stream that ends
-// early: a picture decodes as far as its data goes, and pixels it never reaches keep colour 0.
-// Nothing is written outside the picture, whatever the runs and moves claim.
-SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize, const Refusal& refusal)
+// The run-length data of a picture, from where its pixels start to the end of the file.
+std::vector<uint8_t> ReadRleData(SDL_RWops* rw, const FileLayout& layout, size_t paletteSize, Sint64 fileSize)
 {
     const BitmapHeader& h = layout.header;
-    const std::vector<uint32_t> palette = ReadPalette(rw, h);
     const Sint64 start = layout.pixelOffset ? layout.pixelOffset
-                                            : kFileHeaderSize + Sint64(h.size) + Sint64(palette.size()) * 4;
+                                            : kFileHeaderSize + Sint64(h.size) + Sint64(paletteSize) * 4;
     std::vector<uint8_t> data(size_t(std::max<Sint64>(fileSize - start, 0)));
     if (SDL_RWseek(rw, start, RW_SEEK_SET) < 0)
         data.clear();
     data.resize(data.empty() ? 0 : SDL_RWread(rw, data.data(), 1, data.size()));
+    return data;
+}
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_RGB888);
-    if (!surface)
-        return nullptr;
-    SDL_FillRect(surface, nullptr, palette[0]);
+// Follows the runs and moves of an RLE4 or RLE8 stream, calling put(x, y, index) for every
+// pixel inside the picture (y counts rows from the bottom, as they are stored). Nothing outside
+// the picture is ever passed on, whatever the runs and moves claim. True when the stream covers
+// the picture: it reaches its end marker or the last row.
+template <typename Put>
+bool WalkRle(const std::vector<uint8_t>& data, const BitmapHeader& h, Put&& put)
+{
     const bool four = h.compression == kBiRle4;
-    int64_t x = 0, y = 0;  // y counts rows from the bottom, as they are stored
-    auto put = [&](uint32_t index) {
-        if (x < h.width && y < h.height) {
-            auto* row = static_cast<uint8_t*>(surface->pixels) + (h.height - 1 - y) * int64_t(surface->pitch);
-            reinterpret_cast<uint32_t*>(row)[x] = palette[index & (palette.size() - 1)];
-        }
+    int64_t x = 0, y = 0;
+    auto emit = [&](uint32_t index) {
+        if (x < h.width && y < h.height)
+            put(x, y, index);
         ++x;
     };
     size_t at = 0;
-    bool ended = false;
     auto more = [&](size_t n) { return data.size() - at >= n; };
     while (y < h.height && more(2)) {
         const uint8_t count = data[at++];
         const uint8_t value = data[at++];
         if (count > 0) {
             for (int i = 0; i < count && x < h.width; ++i)
-                put(four ? (i % 2 ? value & 0x0F : value >> 4) : value);
+                emit(four ? (i % 2 ? value & 0x0F : value >> 4) : value);
         } else if (value == 0) {
             x = 0;
             ++y;
         } else if (value == 1) {
-            ended = true;
-            break;
+            return true;
         } else if (value == 2) {
             if (!more(2))
                 break;
@@ -187,14 +185,42 @@ SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize,
             const size_t used = std::min(bytes, data.size() - at);
             for (int i = 0; i < value && size_t(four ? i / 2 : i) < used; ++i) {
                 const uint8_t b = data[at + size_t(four ? i / 2 : i)];
-                put(four ? (i % 2 ? b & 0x0F : b >> 4) : b);
+                emit(four ? (i % 2 ? b & 0x0F : b >> 4) : b);
             }
             at += std::min(bytes + (bytes % 2), data.size() - at);  // runs are padded to 16 bits
         }
     }
-    if (!ended && y < h.height)
-        refusal.Note("run-length data ends before the picture does; the rest shows colour 0");
+    return y >= h.height;
+}
+
+constexpr const char* kRleEndsEarly = "run-length data ends before the picture does; the rest shows colour 0";
+
+// Run-length pictures are decoded here rather than by SDL, which refuses a stream that ends
+// early: a picture decodes as far as its data goes, and pixels it never reaches keep colour 0.
+SDL_Surface* DecodeRle(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize, const Refusal& refusal)
+{
+    const BitmapHeader& h = layout.header;
+    const std::vector<uint32_t> palette = ReadPalette(rw, h);
+    const std::vector<uint8_t> data = ReadRleData(rw, layout, palette.size(), fileSize);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface)
+        return nullptr;
+    SDL_FillRect(surface, nullptr, palette[0]);
+    const bool covered = WalkRle(data, h, [&](int64_t x, int64_t y, uint32_t index) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + (h.height - 1 - y) * int64_t(surface->pitch);
+        reinterpret_cast<uint32_t*>(row)[x] = palette[index & (palette.size() - 1)];
+    });
+    if (!covered)
+        refusal.Note(kRleEndsEarly);
     return surface;
+}
+
+// The same walk without a surface: checking a folder of pictures that each claim 8192 x 8192
+// must not cost 256 MiB and a fill per picture.
+bool RleCoversPicture(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize)
+{
+    const size_t paletteSize = size_t(1) << layout.header.bitCount;
+    return WalkRle(ReadRleData(rw, layout, paletteSize, fileSize), layout.header, [](int64_t, int64_t, uint32_t) {});
 }
 
 SDL_Surface* DecodePixels(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSize, const Refusal& refusal)
@@ -219,7 +245,12 @@ SDL_Surface* DecodePixels(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSi
     return converted;
 }
 
-std::optional<DibImage> DecodeDib(SDL_RWops* rw, int64_t room, const Refusal& refusal)
+enum class DecodeMode { Pixels, CheckOnly };
+
+// In CheckOnly mode the picture is decoded only as far as needed to find a fault, and the image
+// comes back without pixels.
+std::optional<DibImage> DecodeDib(SDL_RWops* rw, int64_t room, const Refusal& refusal,
+                                  DecodeMode mode = DecodeMode::Pixels)
 {
     const Sint64 fileSize = SDL_RWsize(rw);
     const char* why = "";
@@ -239,9 +270,16 @@ std::optional<DibImage> DecodeDib(SDL_RWops* rw, int64_t room, const Refusal& re
         refusal.Say("pixel rows missing");
         return std::nullopt;
     }
+    if (mode == DecodeMode::CheckOnly && IsRle(layout->header)) {
+        if (!RleCoversPicture(rw, *layout, fileSize))
+            refusal.Note(kRleEndsEarly);
+        return image;
+    }
     image.pixels.reset(DecodePixels(rw, *layout, fileSize, refusal));
     if (!image.pixels)
         return std::nullopt;
+    if (mode == DecodeMode::CheckOnly)
+        image.pixels.reset();
     return image;
 }
 
@@ -258,8 +296,10 @@ void SurfaceDeleter::operator()(SDL_Surface* surface) const
     SDL_FreeSurface(surface);
 }
 
+namespace {
+
 std::optional<DibImage> ReadDibPath(const std::filesystem::path& path, std::string_view name, int64_t room,
-                                    std::string* why)
+                                    std::string* why, DecodeMode mode = DecodeMode::Pixels)
 {
     FileReadResult opened;
     std::FILE* file = OpenRegularFile(path, opened);
@@ -275,10 +315,12 @@ std::optional<DibImage> ReadDibPath(const std::filesystem::path& path, std::stri
         std::fclose(file);
         return std::nullopt;
     }
-    std::optional<DibImage> image = DecodeDib(rw, room, Refusal{name, why});
+    std::optional<DibImage> image = DecodeDib(rw, room, Refusal{name, why}, mode);
     SDL_RWclose(rw);
     return image;
 }
+
+}  // namespace
 
 std::optional<DibImage> ReadDibFile(std::string_view gamePath, int64_t room)
 {
@@ -303,7 +345,7 @@ std::optional<DibImage> ReadDibMemory(const void* data, size_t size, std::string
 std::optional<std::string> PictureFault(const std::filesystem::path& path)
 {
     std::string why;
-    std::optional<DibImage> image = ReadDibPath(path, "", CDisplay::kMaxSlotBytes, &why);
+    std::optional<DibImage> image = ReadDibPath(path, "", CDisplay::kMaxSlotBytes, &why, DecodeMode::CheckOnly);
     if (!image || !why.empty())
         return why.empty() ? "cannot be read" : why;
     const BitmapHeader& h = image->header;
@@ -313,7 +355,7 @@ std::optional<std::string> PictureFault(const std::filesystem::path& path)
     if (!SizeFitsSurface(h))
         return "its header claims " + size + " pixels, more than " + std::to_string(CDisplay::kMaxSurfaceSide) +
                " on a side";
-    if (!image->pixels)
+    if (CDisplay::SurfaceBytes(h.width, h.height) > CDisplay::kMaxSlotBytes)
         return "its header claims " + size + " pixels, more than all pictures together may take decoded (" +
                std::to_string(CDisplay::kMaxSlotBytes >> 20) + " MiB)";
     return std::nullopt;

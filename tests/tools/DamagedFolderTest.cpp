@@ -48,15 +48,17 @@ TEST(DamagedFolders, TheGameGetsThroughAndLintNamesTheFile)
                                               "/bin/corvan --headless --data " + root.string() + " --input " +
                                               input.string() + " 2>&1");
         EXPECT_EQ(game.status, 0) << game.out;
-        if (!c.gameSays.empty())
+        if (!c.gameSays.empty()) {
             EXPECT_EQ(LinesWith(game.out, c.gameSays), 1) << game.out;
+        }
 
         const ProgramResult lint = RunCommand("timeout 60 " + std::string(CORVAN_BINARY_DIR) +
                                               "/bin/corvan-tool lint " + root.string() + " 2>/dev/null");
         EXPECT_EQ(lint.status, c.lintSays.empty() ? lint.status : 1) << lint.out;
         EXPECT_TRUE(lint.status == 0 || lint.status == 1) << lint.out;
-        if (!c.lintSays.empty())
+        if (!c.lintSays.empty()) {
             EXPECT_EQ(LinesWith(lint.out, c.lintSays), 1) << lint.out;
+        }
     }
     fs::remove_all(root);
     fs::remove(input);
