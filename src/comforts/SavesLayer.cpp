@@ -1,9 +1,11 @@
 #include "comforts/SavesLayer.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/GameDlg.h"
 #include "comforts/Ask.h"
+#include "comforts/NoticeOverlay.h"
 #include "comforts/SaveFiles.h"
 #include "data/SaveSlots.h"
 
@@ -17,7 +19,18 @@ bool SavesLayer::OnKeyDown(int key)
         AskQuickLoad();
         return true;
     }
+    // Elsewhere the keys stay the game's (it ignores them), but the player learns where they work.
+    if (key == WindowMessages::kKeyF5)
+        Notify("F5 saves in the castle's command turn");
+    else if (key == WindowMessages::kKeyF9)
+        Notify("F9 loads at the title or in the command turn");
     return false;
+}
+
+void SavesLayer::Notify(const char* text)
+{
+    m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(), text));
+    m_dlg.RefreshOverlays();
 }
 
 // Where the menu's SAVE is offered: the castle's command turn, not the dungeon or a number
@@ -29,14 +42,19 @@ bool SavesLayer::CanQuickSave() const
 
 void SavesLayer::QuickSave()
 {
-    if (!SaveRunningGame(m_dlg, kQuickSaveFile))
-        std::fprintf(stderr, "corvan: the quick save could not be written\n");
+    if (SaveRunningGame(m_dlg, kQuickSaveFile)) {
+        Notify("Quick save written");
+        return;
+    }
+    std::fprintf(stderr, "corvan: the quick save could not be written\n");
+    Notify("The quick save could not be written");
 }
 
 void SavesLayer::AskQuickLoad()
 {
     if (!SaveFileReadPath(kQuickSaveFile)) {
         std::fprintf(stderr, "corvan: there is no quick save yet (F5 in the command turn)\n");
+        Notify("No quick save yet (F5 in the command turn)");
         return;
     }
     Ask(m_dlg, "Load the quick save?", [this](bool yes) {

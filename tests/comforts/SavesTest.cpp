@@ -4,6 +4,7 @@
 
 #include "ComfortGame.h"
 #include "comforts/HistoryLayer.h"
+#include "comforts/NoticeOverlay.h"
 #include "comforts/SaveFiles.h"
 #include "comforts/SavesLayer.h"
 #include "comforts/SlotInfo.h"
@@ -50,6 +51,11 @@ TEST(Saves, AutosaveAtTheTurnQuickSaveOnF5AndF9LoadsItAfterAsking)
     game.dlg->m_gameState.kingdomValues[0] = 4321;
     game.dlg->OnKeyDown(WindowMessages::kKeyF5);
     ASSERT_TRUE(std::filesystem::exists(SavePath(folder, kQuickSaveFile)));
+    EXPECT_TRUE(game.dlg->Overlays().Draws()) << "says so on screen";
+    EXPECT_FALSE(game.dlg->Overlays().HoldsGame());
+    game.clock.Advance(NoticeOverlay::kShownMs);
+    game.Ticks(1);
+    EXPECT_FALSE(game.dlg->Overlays().Draws()) << "and the notice goes by itself";
     game.dlg->m_gameState.kingdomValues[0] = 1;
     ASSERT_FALSE(history.History().Lines().empty());
 
@@ -67,7 +73,7 @@ TEST(Saves, AutosaveAtTheTurnQuickSaveOnF5AndF9LoadsItAfterAsking)
     EXPECT_TRUE(history.History().Lines().empty()) << "a loaded game has no history";
 }
 
-TEST(Saves, F5AndF9DoNothingInAScene)
+TEST(Saves, F5AndF9OnlySayWhereTheyWorkInAScene)
 {
     TestGameFolder folder("savesscene");
     ComfortGame game(folder, kWeekStory);
@@ -77,6 +83,7 @@ TEST(Saves, F5AndF9DoNothingInAScene)
     game.dlg->OnKeyDown(WindowMessages::kKeyF9);
     EXPECT_FALSE(std::filesystem::exists(SavePath(folder, kQuickSaveFile)));
     EXPECT_FALSE(game.dlg->Overlays().HoldsGame());
+    EXPECT_TRUE(game.dlg->Overlays().Draws());
 }
 
 TEST(Saves, NewestOfTheCandidatesWins)

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "overlay/Overlay.h"
+
+class CDisplay;
+class GameClock;
+
+// A one-line notice under the top right corner ("Quick save written") that goes away by itself
+// after a moment. It takes no input and does not hold the game: a key that only answers with a
+// notice must not stop anything.
+class NoticeOverlay final : public Overlay {
+public:
+    static constexpr uint32_t kShownMs = 2000;
+
+    NoticeOverlay(const CDisplay& display, GameClock& clock, std::string text);
+
+    bool IsOpen() const override { return m_open; }
+    bool IsModal() const override { return false; }
+    bool OnTick() override;
+    void Draw(SDL_Surface* frame) override;
+
+private:
+    const CDisplay& m_display;
+    GameClock& m_clock;
+    std::string m_text;
+    uint32_t m_shownAt;
+    bool m_open = true;
+};
