@@ -33,6 +33,16 @@ void OnError2(int severity, po_message_t, const char*, size_t line, size_t, int,
 
 struct po_xerror_handler g_handler = {OnError, OnError2};
 
+}  // namespace
+
+std::string PoErrorAt(const std::string& path, const std::string& error)
+{
+    // Errors without a line start with ": ", and the path takes no colon of its own then.
+    return error.rfind(": ", 0) == 0 ? path + error : path + ":" + error;
+}
+
+namespace {
+
 struct EntryLines {
     int line = 0;
     int msgstrLine = 0;

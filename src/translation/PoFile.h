@@ -23,6 +23,9 @@ struct PoCatalogue {
 
 PoCatalogue ReadPoFile(const std::string& path);
 
+// One of a catalogue's errors as "PATH:LINE: what", or "PATH: what" when the library gave no line.
+std::string PoErrorAt(const std::string& path, const std::string& error);
+
 struct PotEntry {
     std::string context;
     std::string msgid;

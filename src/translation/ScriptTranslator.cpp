@@ -74,7 +74,7 @@ void CScriptTranslator::LoadFolder(const std::string& dir, std::vector<std::stri
             continue;
         const PoCatalogue catalogue = ReadPoFile(path.string());
         for (const std::string& error : catalogue.errors)
-            problems.push_back(path.string() + ":" + error);
+            problems.push_back(PoErrorAt(path.string(), error));
         if (!catalogue.opened)
             problems.push_back(path.string() + ": cannot be read");
         std::string script = ScriptNameOf(path.stem().string());

@@ -167,7 +167,7 @@ int RunInject(int argc, char** argv)
             if (!catalogue.opened)
                 problems.push_back(po.string() + ": cannot be read");
             for (const std::string& error : catalogue.errors)
-                problems.push_back(po.string() + ":" + error);
+                problems.push_back(PoErrorAt(po.string(), error));
         }
         const InjectionResult result = InjectTranslations(bytes, script.name + ".sin", catalogue);
         for (const InjectionProblem& p : result.problems)
