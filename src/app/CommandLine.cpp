@@ -67,6 +67,7 @@ const char* CommandLineUsage()
            "$XDG_DATA_HOME/corvan/<game>/SAVE (~/.local/share/corvan/<game>/SAVE), <game> being\n"
            "the game folder's name; --save-dir DIR chooses the folder, --verbose prints it.\n"
            "--lang DIR shows the translations in DIR/<script>.po (made from corvan-tool po extract);\n"
+           "a plain name such as --lang en takes the game's own translation in its lang/en folder;\n"
            "--font FILE draws them in a face that holds their script.\n"
            "--start main.sin:A12 plays that label of that script instead of the title, with a new\n"
            "game's state or the state of --slot. --test-play opens a panel on F8 that shows and sets\n"

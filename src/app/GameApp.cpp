@@ -22,6 +22,7 @@
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
+#include "translation/LanguageFolder.h"
 #include "translation/ScriptTranslator.h"
 #include "testplay/SceneStart.h"
 #include "testplay/TestPlayLayer.h"
@@ -222,12 +223,14 @@ int CGameApp::Run(int argc, char** argv)
     // Declared before the window object, so it outlives the engines that use it.
     CScriptTranslator translator;
     if (!cl.langDir.empty()) {
-        if (!std::filesystem::is_directory(cl.langDir, ec)) {
-            std::fprintf(stderr, "corvan: %s is not a folder\n", cl.langDir.c_str());
+        const std::optional<std::filesystem::path> langFolder = FindLanguageFolder(cl.langDir, dataDir);
+        if (!langFolder) {
+            std::fprintf(stderr, "corvan: %s is not a folder, nor a translation in %s/lang\n", cl.langDir.c_str(),
+                         dataDir.c_str());
             return 2;
         }
         std::vector<std::string> problems;
-        translator.LoadFolder(cl.langDir, problems);
+        translator.LoadFolder(langFolder->string(), problems);
         for (const std::string& problem : problems)
             std::fprintf(stderr, "corvan: %s\n", problem.c_str());
     }

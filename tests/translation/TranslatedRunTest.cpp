@@ -52,6 +52,9 @@ TEST(TranslatedRun, TheSceneShowsTheTranslationAndDrawsUtf8AsTheGameDrawsItsOwnT
     const std::string english = SceneShot(folder, "en", "--lang '" + (folder.Root() / "en").string() + "'");
     ASSERT_FALSE(english.empty());
     EXPECT_NE(english, original);
+    // A plain name is one of the game's own translations, in its lang folder.
+    folder.Write("game/lang/en/main.po", folder.Read("en/main.po"));
+    EXPECT_EQ(SceneShot(folder, "shipped", "--lang en"), english);
     // The scripts are not touched.
     EXPECT_EQ(folder.Read("game/SIN/main.sin"), ScriptFileOf("北方的山谷里，有一座小小的城。\n#END\n", false));
 
