@@ -13,13 +13,14 @@
 #include "data/TextEncoding.h"
 #include "platform/FileReader.h"
 #include "script/ScriptEngine.h"
+#include "translation/LanguageFolder.h"
 #include "translation/ScriptTranslator.h"
 
 namespace {
 
 const char kSinUsage[] =
     "sin trace FILE [--label NAME] [--choose K]... [--set N=V]... [--max-steps N] [--vars]\n"
-    "                 [--lang DIR] [--utf8]\n"
+    "                 [--lang DIR|NAME] [--utf8]\n"
     "  corvan-tool sin decode FILE [-o OUT]\n"
     "  corvan-tool sin encode FILE [-o OUT]";
 
@@ -69,13 +70,17 @@ void PrintQuoted(const std::string& s, bool utf8)
 }
 
 // The translations of the traced script, DIR/<script>.po; false when they cannot be read.
-bool LoadTranslation(CScriptTranslator& translator, const std::string& dir, const std::string& file)
+bool LoadTranslation(CScriptTranslator& translator, const std::string& lang, const std::string& file)
 {
+    // As for the game: a plain name is one of the game's own translations, the game being the
+    // folder that holds the script's SIN folder.
+    const std::filesystem::path game = std::filesystem::absolute(file).parent_path().parent_path();
+    const std::string dir = FindLanguageFolder(lang, game).value_or(lang).string();
     const std::string script = ScriptNameOf(file);
     const std::string path = dir + "/" + script + ".po";
     const PoCatalogue catalogue = ReadPoFile(path);
     for (const std::string& error : catalogue.errors)
-        std::fprintf(stderr, "corvan-tool sin: %s:%s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "corvan-tool sin: %s\n", PoErrorAt(path, error).c_str());
     if (!catalogue.opened) {
         std::fprintf(stderr, "corvan-tool sin: cannot read '%s'\n", path.c_str());
         return false;
