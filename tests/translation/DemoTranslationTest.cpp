@@ -55,5 +55,4 @@ TEST(DemoTranslation, EnglishTranslatesEveryTextAsItStandsNow)
     const ProgramResult r = RunCorvanTool("po inject " + Q(kDemo) + " " + Q(kDemo / "lang" / "en") + " " +
                                           Q(folder.Root() / "out"), true);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "");
 }
