@@ -1,6 +1,7 @@
 // The bundled demo game as the build leaves it in CORVAN_DEMO_DIR: every table line becomes a
 // row, every label a mode or a statement names exists, and every scene a mode can start runs
-// to its "#END" with its references expanded and its speakers known to the face table.
+// to its "#END" with its references expanded and its speakers known to the face table; no
+// shown text carries a string variable, which a translation could not reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,6 +204,34 @@ TEST_F(DemoGame, ScriptsKeepTheirLinesAndNameOnlyLabelsThatExist)
                 std::string text = line.substr(1);
                 EXPECT_TRUE(IsSpeaker(SplitFirst(text, ' '))) << "line " << i << ": speaker without a face";
             }
+        }
+    }
+}
+
+// A translation replaces a shown line as it stands in the script; a string variable's value is
+// not a line of its own, so it would stay Chinese inside an English sentence. Numbers are fine.
+TEST_F(DemoGame, ShownTextsReferToNoStringVariable)
+{
+    const char* files[] = {"main.sin", "staff.sin", "battle.sin", "maze.sin", "prom.sin", "shop.sin", "levelup.sin"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        Script s(file);
+        std::vector<std::string> lines;
+        std::set<std::string> strings;
+        for (int i = 0; i < s.engine.GetLineCount(); ++i) {
+            lines.push_back(s.engine.GetLine(i));
+            std::string value = lines.back();
+            if (value.rfind('@', 0) == 0 && value.find('=') != std::string::npos) {
+                value.erase(0, 1);
+                strings.insert(SplitFirst(value, '='));
+            }
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind('@', 0) == 0)
+                continue;
+            for (const std::string& name : strings)
+                EXPECT_EQ(lines[i].find("@" + name + "@"), std::string::npos)
+                    << "line " << i << " shows the string variable " << name;
         }
     }
 }
