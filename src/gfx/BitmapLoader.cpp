@@ -245,6 +245,18 @@ SDL_Surface* DecodePixels(SDL_RWops* rw, const FileLayout& layout, Sint64 fileSi
     return converted;
 }
 
+std::string SizeText(const BitmapHeader& h)
+{
+    return std::to_string(h.width) + " x " + std::to_string(h.height);
+}
+
+std::string LargePictureText(const BitmapHeader& h)
+{
+    return "its header claims " + SizeText(h) + " pixels, " +
+           std::to_string(CDisplay::SurfaceBytes(h.width, h.height) >> 20) + " MiB decoded, more than a quarter of the " +
+           std::to_string(CDisplay::kMaxSlotBytes >> 20) + " MiB all pictures together may take";
+}
+
 enum class DecodeMode { Pixels, CheckOnly };
 
 // In CheckOnly mode the picture is decoded only as far as needed to find a fault, and the image
@@ -280,6 +292,8 @@ std::optional<DibImage> DecodeDib(SDL_RWops* rw, int64_t room, const Refusal& re
         return std::nullopt;
     if (mode == DecodeMode::CheckOnly)
         image.pixels.reset();
+    else if (const int64_t bytes = CDisplay::SurfaceBytes(image.Width(), image.Height()); bytes > kLargePictureBytes)
+        refusal.Note(LargePictureText(image.header));
     return image;
 }
 
@@ -342,22 +356,25 @@ std::optional<DibImage> ReadDibMemory(const void* data, size_t size, std::string
     return image;
 }
 
-std::optional<std::string> PictureFault(const std::filesystem::path& path)
+std::optional<PictureProblem> PictureFault(const std::filesystem::path& path)
 {
     std::string why;
     std::optional<DibImage> image = ReadDibPath(path, "", CDisplay::kMaxSlotBytes, &why, DecodeMode::CheckOnly);
     if (!image || !why.empty())
-        return why.empty() ? "cannot be read" : why;
+        return PictureProblem{why.empty() ? "cannot be read" : why};
     const BitmapHeader& h = image->header;
-    const std::string size = std::to_string(h.width) + " x " + std::to_string(h.height);
+    const std::string size = SizeText(h);
     if (h.width <= 0 || h.height <= 0)
-        return "its header gives the size " + size + ", which no picture has";
+        return PictureProblem{"its header gives the size " + size + ", which no picture has"};
     if (!SizeFitsSurface(h))
-        return "its header claims " + size + " pixels, more than " + std::to_string(CDisplay::kMaxSurfaceSide) +
-               " on a side";
-    if (CDisplay::SurfaceBytes(h.width, h.height) > CDisplay::kMaxSlotBytes)
-        return "its header claims " + size + " pixels, more than all pictures together may take decoded (" +
-               std::to_string(CDisplay::kMaxSlotBytes >> 20) + " MiB)";
+        return PictureProblem{"its header claims " + size + " pixels, more than " +
+                              std::to_string(CDisplay::kMaxSurfaceSide) + " on a side"};
+    const int64_t bytes = CDisplay::SurfaceBytes(h.width, h.height);
+    if (bytes > CDisplay::kMaxSlotBytes)
+        return PictureProblem{"its header claims " + size + " pixels, more than all pictures together may take decoded (" +
+                              std::to_string(CDisplay::kMaxSlotBytes >> 20) + " MiB)"};
+    if (bytes > kLargePictureBytes)
+        return PictureProblem{LargePictureText(h), true};
     return std::nullopt;
 }
 

@@ -33,9 +33,20 @@ struct DibImage {
 // for any surface (pass the display's SlotRoom for the slot it goes to).
 std::optional<DibImage> ReadDibFile(std::string_view gamePath, int64_t room = CDisplay::kMaxSlotBytes);
 
-// Why a picture file would not show in the game (unreadable, undecodable, too large), or
-// nothing when it would. Says nothing on stderr.
-std::optional<std::string> PictureFault(const std::filesystem::path& path);
+// What is wrong with a picture file: why it would not show in the game (unreadable,
+// undecodable, too large), or, with `shows` set, why it shows but costs the game dearly (a
+// header claiming so many pixels that few other pictures fit beside it). Nothing when the
+// picture is sound. Says nothing on stderr.
+struct PictureProblem {
+    std::string why;
+    bool shows = false;
+};
+std::optional<PictureProblem> PictureFault(const std::filesystem::path& path);
+
+// Pictures decoded to more than this take a large share of what all pictures together may take
+// (CDisplay::kMaxSlotBytes); a damaged header claiming 8192 x 8192 in a 1 KB file is the usual
+// cause. The game says so once per load, lint reports it.
+inline constexpr int64_t kLargePictureBytes = CDisplay::kMaxSlotBytes / 4;
 
 // The same for a file already in memory; `name` is only used in the stderr line.
 std::optional<DibImage> ReadDibMemory(const void* data, size_t size, std::string_view name);

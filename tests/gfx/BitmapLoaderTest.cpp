@@ -307,13 +307,17 @@ TEST_F(BitmapLoaderTest, PictureFaultSaysWhy)
         const char* name;
         std::string bytes;
         const char* fault;  // a part of the reason; "" for a sound picture
+        bool shows = false;  // the game still shows it
     } cases[] = {
         {"sound", SolidBmp(4, 4, kRed), ""},
         {"run-length, cut short", Rle8(4, 4, {0, kRed}, std::string(1, char(4))), "data ends before the picture does"},
         {"run-length, whole", Rle8(1, 1, {0, kRed}, std::string("\x01\x01\x00\x01", 4)), ""},
         {"run-length, largest, cut short", Rle8(8192, 8192, {0, kRed}, std::string(1000, '\0')),
          "data ends before the picture does"},
-        {"run-length, largest, ended", Rle8(8192, 8192, {0, kRed}, std::string("\x10\x01\x00\x01", 4)), ""},
+        // A 1 KB file that claims 256 MiB decoded: it shows, but leaves room for one more such.
+        {"run-length, largest, ended", Rle8(8192, 8192, {0, kRed}, std::string("\x10\x01\x00\x01", 4)),
+         "8192 x 8192 pixels, 256 MiB decoded, more than a quarter", true},
+        {"just under a quarter", Rle8(4096, 8191, {0, kRed}, std::string("\x00\x01", 2)), ""},
         {"too wide", HeaderOnly(CDisplay::kMaxSurfaceSide + 1, 2), "more than 8192 on a side"},
         {"no size", HeaderOnly(0, 2), "which no picture has"},
         {"not a bitmap", "GIF89a", "too short"},
@@ -321,13 +325,16 @@ TEST_F(BitmapLoaderTest, PictureFaultSaysWhy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = folder.Write("BMP/p.bmp", c.bytes);
-        const std::optional<std::string> fault = PictureFault(path);
-        if (*c.fault == '\0')
-            EXPECT_FALSE(fault) << *fault;
-        else
-            EXPECT_NE(fault.value_or("").find(c.fault), std::string::npos) << fault.value_or("");
+        const std::optional<PictureProblem> fault = PictureFault(path);
+        if (*c.fault == '\0') {
+            EXPECT_FALSE(fault) << fault->why;
+        } else {
+            ASSERT_TRUE(fault);
+            EXPECT_NE(fault->why.find(c.fault), std::string::npos) << fault->why;
+            EXPECT_EQ(fault->shows, c.shows) << fault->why;
+        }
     }
-    EXPECT_NE(PictureFault(folder.Root() / "BMP").value_or("").find("a folder"), std::string::npos);
+    EXPECT_NE(PictureFault(folder.Root() / "BMP").value_or(PictureProblem{}).why.find("a folder"), std::string::npos);
 }
 
 // The two steps the panel loaders use: the image knows its header even when its size is no

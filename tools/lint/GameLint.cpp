@@ -686,9 +686,9 @@ void Linter::CheckContent(const std::string& gamePath, const fs::path& real)
     std::optional<std::string> fault;
     std::vector<uint8_t> bytes;
     if (ext == ".bmp") {
-        fault = PictureFault(real);
-        if (fault)
-            *fault = "picture the game cannot show: " + *fault;
+        if (const std::optional<PictureProblem> problem = PictureFault(real))
+            fault = (problem->shows ? "picture that shows but costs the game dearly: "
+                                    : "picture the game cannot show: ") + problem->why;
     } else if (ext == ".mid") {
         const FileReadResult read = ReadRegularFile(real, kMaxMidiFileBytes, bytes);
         if (!read.Ok())
