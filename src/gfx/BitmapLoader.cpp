@@ -395,6 +395,11 @@ bool CDisplay::LoadBitmap(int slot, const std::string& path)
     if (!image)
         return false;
     ReleaseSlot(slot);
+    if (image->pixels && AdoptSlotSurface(slot, image->pixels.get(), kColourKey)) {
+        image->pixels.release();  // the slot owns it now
+        SetHeader(slot, image->header);
+        return true;
+    }
     if (!CreateSlotSurface(slot, image->Width(), image->Height(), kColourKey)) {
         ShowErrorBox(SurfaceFailedText(kSurfaceInitFailed, path));
         return false;

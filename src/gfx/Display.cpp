@@ -211,6 +211,29 @@ bool CDisplay::CreateSlotSurface(int slot, int width, int height, ColorRef key)
     return true;
 }
 
+bool CDisplay::AdoptSlotSurface(int slot, SDL_Surface* surface, ColorRef key)
+{
+    if (slot < 0 || slot >= SlotCount() || !surface || surface->format->format != kPixelFormat)
+        return false;
+    if (m_slots[slot]) {
+        FreeSlotSurface(slot);
+        m_loaded[slot] = 0;
+    }
+    if (surface->w > kMaxSurfaceSide || surface->h > kMaxSurfaceSide ||
+        SurfaceBytes(surface->w, surface->h) > SlotRoom(slot))
+        return false;
+    // Blitted from later exactly as a fresh surface would be: no blending, no modulation.
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceAlphaMod(surface, 255);
+    SDL_SetSurfaceColorMod(surface, 255, 255, 255);
+    SDL_SetSurfaceRLE(surface, 0);
+    SDL_SetColorKey(surface, SDL_TRUE, static_cast<uint32_t>(MatchColour(surface, key)));
+    m_slots[slot] = surface;
+    m_slotBytes += SurfaceBytes(surface->w, surface->h);
+    m_loaded[slot] = 1;
+    return true;
+}
+
 int64_t CDisplay::SlotRoom(int slot) const
 {
     const SDL_Surface* current = Slot(slot);

@@ -76,6 +76,11 @@ public:
     int ClearBackBuffer();
     void PresentFrame();
     bool CreateSlotSurface(int slot, int width, int height, ColorRef key);
+    // Makes a decoded picture the slot's surface as it is, instead of a new surface it is copied
+    // to: a large picture then needs its memory once, not twice. Same checks and result as
+    // CreateSlotSurface followed by a full copy; false (the surface untouched, still the
+    // caller's) when the picture's pixel format is not the slots' own.
+    bool AdoptSlotSurface(int slot, SDL_Surface* surface, ColorRef key);
     // What a new surface for `slot` may take, its current one counted as freed.
     int64_t SlotRoom(int slot) const;
     // kMaxSlotBytes unless changed (tests use a small one to show the limit cheaply).
