@@ -4,8 +4,25 @@
 #include "overlay/PanelLook.h"
 #include "platform/GameClock.h"
 
+namespace {
+
+constexpr int kTextSize = 16;
+
+// Centred at the top, as wide as the words in whole frame tiles on either side (so the frame
+// does not grow to one side), clear of the corner where the AUTO and SKIP mark stands.
+Rect NoticeBox(const std::string& text)
+{
+    const int half = MeasureUtf8Text(text, kTextSize, true, 600).width / 2 + kPanelTile / 2;
+    const int step = kPanelTile / 2;
+    const int tiled = (half + step - 1) / step * step;
+    return Rect{400 - tiled, 14, 400 + tiled, 34};
+}
+
+}  // namespace
+
 NoticeOverlay::NoticeOverlay(const CDisplay& display, GameClock& clock, std::string text)
-    : m_display(display), m_clock(clock), m_text(std::move(text)), m_shownAt(clock.Milliseconds())
+    : m_display(display), m_clock(clock), m_text(std::move(text)), m_box(NoticeBox(m_text)),
+      m_shownAt(clock.Milliseconds())
 {
 }
 
@@ -20,11 +37,6 @@ bool NoticeOverlay::OnTick()
 
 void NoticeOverlay::Draw(SDL_Surface* frame)
 {
-    // Centred at the top, as wide as the words (half-width glyphs of the 16-pixel face), clear
-    // of the corner where the AUTO and SKIP mark stands.
-    // Whole frame tiles on either side, so the box does not grow to one side and the words stay centred.
-    const int half = (int(m_text.size()) * 4 + 10 + kPanelTile / 2 - 1) / (kPanelTile / 2) * (kPanelTile / 2);
-    const Rect box{400 - half, 14, 400 + half, 34};
-    DrawPanelBox(frame, m_display, box);
-    DrawPanelText(frame, box, m_text, kPanelTextColour, 16, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    DrawPanelBox(frame, m_display, m_box);
+    DrawPanelText(frame, m_box, m_text, kPanelTextColour, kTextSize, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/Rect.h"
 #include "overlay/Overlay.h"
 
 class CDisplay;
@@ -25,6 +26,7 @@ private:
     const CDisplay& m_display;
     GameClock& m_clock;
     std::string m_text;
+    Rect m_box;
     uint32_t m_shownAt;
     bool m_open = true;
 };
