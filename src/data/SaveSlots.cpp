@@ -1,9 +1,5 @@
 #include "data/SaveSlots.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +12,7 @@
 #include "data/DataTables.h"
 #include "data/SaveChecks.h"
 #include "platform/FileLookup.h"
+#include "platform/FileReader.h"
 
 namespace {
 
@@ -166,42 +163,19 @@ bool ReadSaveFile(const std::filesystem::path& path, GameState& state, std::stri
 {
     std::string ignored;
     std::string& why = problem ? *problem : ignored;
-    // Non-blocking, so a named pipe in the slot's place cannot hold the game.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = Reason(path, std::strerror(errno));
+    // Regular files only, read without blocking: a named pipe in the slot's place cannot hold
+    // the game, and a huge file is refused by its size.
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = ReadRegularFile(path, kSaveImageSize, bytes);
+    if (!read.Ok()) {
+        why = Reason(path, read.status == FileReadStatus::kMissing ? std::strerror(ENOENT) : read.why);
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        why = Reason(path, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    if (bytes.size() != kSaveImageSize) {
+        why = Reason(path, std::to_string(bytes.size()) + " bytes, a save has " + std::to_string(kSaveImageSize));
         return false;
     }
-    // One byte past the expected size is enough to tell a long file from a good one.
-    std::vector<uint8_t> bytes(kSaveImageSize + 1);
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = Reason(path, std::strerror(errno));
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += size_t(n);
-    }
-    ::close(fd);
-    if (got != kSaveImageSize) {
-        why = Reason(path, got > kSaveImageSize ? "longer than a save (" + std::to_string(kSaveImageSize) + " bytes)"
-                                                : std::to_string(got) + " bytes, a save has " +
-                                                      std::to_string(kSaveImageSize));
-        return false;
-    }
-    return DecodeSaveImage(bytes.data(), got, state);
+    return DecodeSaveImage(bytes.data(), bytes.size(), state);
 }
 
 void SetSaveFolder(const std::filesystem::path& folder)

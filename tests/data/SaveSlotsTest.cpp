@@ -307,9 +307,10 @@ TEST_F(SaveSlotTest, AnUnreadableSlotNamesTheFileAndTheReason)
         std::function<void()> make;
         const char* reason;
     } cases[] = {
-        {[&] { std::filesystem::create_directories(SlotFile(1)); }, "Is a directory"},
-        {[&] { ASSERT_EQ(::mkfifo(SlotFile(1).c_str(), 0644), 0); }, "not a regular file"},
+        {[&] { std::filesystem::create_directories(SlotFile(1)); }, "is a folder"},
+        {[&] { ASSERT_EQ(::mkfifo(SlotFile(1).c_str(), 0644), 0); }, "is a named pipe"},
         {[&] { folder.Write("SAVE/CVSAVE1.DAT", std::string(100, 'x')); }, "100 bytes"},
+        {[&] { folder.Write("SAVE/CVSAVE1.DAT", std::string(kSaveImageSize + 1, 'x')); }, "larger than 12764 bytes"},
     };
     for (const Case& c : cases) {
         std::filesystem::create_directories(folder.Root() / "SAVE");
