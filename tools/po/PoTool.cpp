@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ToolRegistry.h"
+#include "data/AtomicFile.h"
 #include "data/TextEncoding.h"
 #include "platform/FileLookup.h"
+#include "platform/FileReader.h"
 #include "script/ScriptReader.h"
 #include "translation/PoFile.h"
 #include "translation/ScriptTexts.h"
@@ -59,27 +59,11 @@ bool FindScripts(const std::string& gameDir, std::vector<ScriptSource>& scripts)
     return true;
 }
 
-bool ReadBytes(const fs::path& path, std::string& bytes)
+// A script as the game reads it: a regular file of a script's size, else the reason it is not.
+std::string ReadScriptBytes(const fs::path& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// Written beside the target and renamed over it, so a failed write leaves no half file.
-bool WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    return !ec;
+    const FileReadResult read = ReadRegularFile(path, kMaxScriptFileBytes, bytes);
+    return read.Ok() ? std::string() : read.why.empty() ? "cannot be read" : read.why;
 }
 
 std::vector<PotEntry> TemplateOf(const std::string& bytes, const std::string& fileName)
@@ -113,8 +97,8 @@ int RunExtract(int argc, char** argv)
     }
     for (const ScriptSource& script : scripts) {
         std::string bytes;
-        if (!ReadBytes(script.path, bytes)) {
-            std::fprintf(stderr, "corvan-tool po: cannot read %s\n", script.path.c_str());
+        if (const std::string why = ReadScriptBytes(script.path, bytes); !why.empty()) {
+            std::fprintf(stderr, "corvan-tool po: %s: %s\n", script.path.c_str(), why.c_str());
             return 1;
         }
         const std::vector<PotEntry> entries = TemplateOf(bytes, script.name + ".sin");
@@ -155,8 +139,8 @@ int RunInject(int argc, char** argv)
     for (const ScriptSource& script : scripts) {
         known[script.name] = true;
         std::string bytes;
-        if (!ReadBytes(script.path, bytes)) {
-            problems.push_back(script.path.string() + ": cannot be read");
+        if (const std::string why = ReadScriptBytes(script.path, bytes); !why.empty()) {
+            problems.push_back(script.path.string() + ": " + why);
             continue;
         }
         const fs::path po = fs::path(poDir) / (script.name + ".po");
@@ -190,7 +174,7 @@ int RunInject(int argc, char** argv)
     }
     fs::create_directories(outSin, ec);
     for (const auto& [path, bytes] : outputs) {
-        if (!WriteBytes(path, bytes)) {
+        if (!WriteFileAtomically(path, bytes.data(), bytes.size())) {
             std::fprintf(stderr, "corvan-tool po: cannot write %s\n", path.c_str());
             return 1;
         }
