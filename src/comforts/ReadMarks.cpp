@@ -2,10 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "data/AtomicFile.h"
+#include "platform/FileReader.h"
 
 namespace {
 
@@ -13,6 +12,8 @@ constexpr char kMagic[] = "CVREAD1\n";
 constexpr size_t kMagicSize = sizeof kMagic - 1;
 // More positions than any story has lines: a file claiming them is damaged, not read.
 constexpr uint64_t kMaxPositions = 1u << 22;
+// Far above what that many positions take stored; a larger file is not read at all.
+constexpr size_t kMaxReadMarksBytes = size_t(64) << 20;
 
 uint32_t Fnv1a(const uint8_t* data, size_t size)
 {
@@ -129,15 +130,12 @@ bool ReadMarks::Decode(const std::vector<uint8_t>& bytes)
 void ReadMarks::Load(const std::filesystem::path& path)
 {
     m_lines.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return;
-    std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad() || std::filesystem::is_directory(path, ec)) {
-        std::fprintf(stderr, "corvan: cannot read %s; no text counts as read\n", path.string().c_str());
+    const FileReadResult read = ReadRegularFile(path, kMaxReadMarksBytes, bytes);
+    if (read.status == FileReadStatus::kMissing)
+        return;
+    if (!read.Ok()) {
+        std::fprintf(stderr, "corvan: %s %s; no text counts as read\n", path.string().c_str(), read.why.c_str());
         return;
     }
     if (!Decode(bytes))

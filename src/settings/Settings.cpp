@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "data/AtomicFile.h"
+#include "platform/FileReader.h"
 
 namespace {
 
@@ -116,19 +116,18 @@ void ParseSettings(const std::string& text, const std::string& name, Settings& s
 
 bool ReadSettingsFile(const std::filesystem::path& path, Settings& settings, std::vector<std::string>& messages)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    // A settings file is a few lines; anything past this is not one.
+    constexpr size_t kMaxSettingsBytes = size_t(1) << 20;
+    std::string text;
+    const FileReadResult read = ReadRegularFile(path, kMaxSettingsBytes, text);
+    if (read.status == FileReadStatus::kMissing)
         return true;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        // An empty file reads as nothing at all, which is no error.
-        if (in && std::filesystem::file_size(path, ec) == 0)
-            return true;
-        messages.push_back(path.string() + ": cannot be read; the defaults apply");
+    if (!read.Ok()) {
+        messages.push_back(path.string() + ": " + (read.why.empty() ? "cannot be read" : read.why) +
+                           "; the defaults apply");
         return false;
     }
-    ParseSettings(text.str(), path.string(), settings, messages);
+    ParseSettings(text, path.string(), settings, messages);
     return true;
 }
 

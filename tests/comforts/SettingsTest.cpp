@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/RunSettings.h"
 #include "app/TestGameFolder.h"
+#include "comforts/ReadMarks.h"
 #include "settings/Settings.h"
 
 TEST(SettingsFile, ReadsEveryKeyAndNamesEachBadLine)
@@ -96,4 +100,32 @@ TEST(SettingsFile, OnlyANamedFileReachesAHeadlessRunAndOptionsWin)
 
     EXPECT_FALSE(ParseCommandLine({"--settings"}).options) << "--settings needs a file";
     EXPECT_TRUE(parse({"--continue"}).continueGame);
+}
+
+// The settings file and READ.DAT are read as the game's other files are: a folder or a named
+// pipe in their place is said once and counts as no file, and a pipe without a writer cannot
+// hold the start (this test would hang).
+TEST(SettingsFile, AFolderOrPipeInPlaceOfTheFilesIsRefusedWithoutWaiting)
+{
+    TestGameFolder folder("settingsodd");
+    const std::filesystem::path dir = folder.Root() / "as-folder";
+    const std::filesystem::path pipe = folder.Root() / "as-pipe";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const auto& [path, kind] : {std::pair{dir, "a folder"}, std::pair{pipe, "a named pipe"}}) {
+        Settings s;
+        std::vector<std::string> messages;
+        EXPECT_FALSE(ReadSettingsFile(path, s, messages));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(path.string()), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(kind), std::string::npos) << messages[0];
+        EXPECT_EQ(s.musicVolume, Settings{}.musicVolume);
+
+        ReadMarks marks;
+        marks.Add("main", 3);
+        testing::internal::CaptureStderr();
+        marks.Load(path);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(kind), std::string::npos);
+        EXPECT_TRUE(marks.Empty());
+    }
 }
