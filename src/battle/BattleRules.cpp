@@ -2,6 +2,7 @@
 
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
+#include "data/WrapArithmetic.h"
 #include "platform/GameRandom.h"
 
 namespace {
@@ -14,6 +15,11 @@ enum TargetMode : int32_t {
     kTargetRandomFoes = 5,
 };
 
+// Passes of a random-foes skill that run as the game runs them even when they can only draw
+// numbers (dropped hits still draw theirs): far above any number of hits a table means, far
+// below a count that would hold the battle. Past it, passes run only while they change something.
+constexpr int64_t kDrawOnlyPasses = 1 << 16;
+
 // Buff kinds: which current value a buff slot changes.
 enum BuffKind : int32_t {
     kBuffAttack = 1,
@@ -24,11 +30,11 @@ enum BuffKind : int32_t {
     kBuffCritical = 6,
 };
 
-// Sums of data values are kept in 64 bits and brought back to 32 with wrap-around, as the
-// game's 32-bit arithmetic ends up.
-int32_t Wrap(int64_t v)
+// Sums of data values are kept in 64 bits and brought back to 32 by saturating: a table value
+// near INT_MAX makes the strongest blow or the fullest heal, never one wrapped to its opposite.
+int32_t Saturate(int64_t v)
 {
-    return int32_t(v);
+    return SaturateToInt32(v);
 }
 
 bool IsAlive(const CharacterRecord* c)
@@ -88,13 +94,13 @@ void AddEquipment(CharacterRecord& c, const UnitRecord* item)
 {
     if (!item)
         return;
-    c.curAttack = Wrap(int64_t(c.curAttack) + item->attack);
-    c.curDefence = Wrap(int64_t(c.curDefence) + item->defence);
-    c.curMagicDefence = Wrap(int64_t(c.curMagicDefence) + item->magicDefence);
-    c.curAgility = Wrap(int64_t(c.curAgility) + item->agility);
-    c.curMagic = Wrap(int64_t(c.curMagic) + item->magic);
-    c.curCritical = Wrap(int64_t(c.curCritical) + item->critical);
-    c.curCommand = Wrap(int64_t(c.curCommand) + item->command);
+    c.curAttack = Saturate(int64_t(c.curAttack) + item->attack);
+    c.curDefence = Saturate(int64_t(c.curDefence) + item->defence);
+    c.curMagicDefence = Saturate(int64_t(c.curMagicDefence) + item->magicDefence);
+    c.curAgility = Saturate(int64_t(c.curAgility) + item->agility);
+    c.curMagic = Saturate(int64_t(c.curMagic) + item->magic);
+    c.curCritical = Saturate(int64_t(c.curCritical) + item->critical);
+    c.curCommand = Saturate(int64_t(c.curCommand) + item->command);
 }
 
 // One action in progress: what every pass of ResolveAction needs.
@@ -141,7 +147,7 @@ struct Action {
         // The critical chance is the base value; equipment and buffs do not change it.
         if (r < user.critical)
             dmg += (int64_t(user.curAttack) - r) / 2;
-        int32_t value = Wrap(dmg);
+        int32_t value = Saturate(dmg);
         // A negative result still scores 1; exactly 0 stays 0, as the game has it.
         if (value < 0)
             value = 1;
@@ -153,9 +159,8 @@ struct Action {
         CharacterRecord* ally = allies[t];
         if (!ally || ally->hp < 1)
             return;
-        ally->*value = Wrap(int64_t(ally->*value) + amount);
-        if (ally->*value > ally->*maximum)
-            ally->*value = ally->*maximum;
+        const int64_t raised = int64_t(ally->*value) + amount;
+        ally->*value = raised > ally->*maximum ? ally->*maximum : Saturate(raised);
     }
 
     void Raise(int t, int32_t kind)
@@ -167,10 +172,12 @@ struct Action {
         if (i < 0)
             return;
         ally->buffTurns[i] = duration;
-        ally->buffAmount[i] = amount;
         ally->buffKind[i] = kind;
+        // The buff keeps what the raise added, so its expiry gives back exactly that.
         int32_t* v = BuffedValue(*ally, kind);
-        *v = Wrap(int64_t(*v) + amount);
+        const int32_t raised = Saturate(int64_t(*v) + amount);
+        ally->buffAmount[i] = Saturate(int64_t(raised) - *v);
+        *v = raised;
     }
 
     void DrainMp(int t)
@@ -178,7 +185,7 @@ struct Action {
         CharacterRecord* foe = foes[t];
         if (!foe || foe->hp < 0)
             return;
-        foe->mp = Wrap(int64_t(foe->mp) - amount);
+        foe->mp = Saturate(int64_t(foe->mp) - amount);
         if (foe->mp < 0)
             foe->mp = 0;
         AddHit(t, amount, nullptr);
@@ -196,12 +203,54 @@ struct Action {
         foe->buffTurns[i] = duration;
         foe->buffKind[i] = kBuffAgility;
         if (foe->curAgility >= amount) {
-            foe->curAgility = Wrap(int64_t(foe->curAgility) - amount);
-            foe->buffAmount[i] = Wrap(-int64_t(amount));
+            foe->curAgility = Saturate(int64_t(foe->curAgility) - amount);
+            foe->buffAmount[i] = Saturate(-int64_t(amount));
         } else {
-            foe->buffAmount[i] = Wrap(-int64_t(foe->curAgility));
+            foe->buffAmount[i] = Saturate(-int64_t(foe->curAgility));
             foe->curAgility = 0;
         }
+    }
+
+    // Whether one more pass of a random-foes skill could change anything: its pass count is the
+    // skill's power, which a table may set to billions, and once the hits are all kept, the buff
+    // slots taken and the values full (or empty), a pass only draws numbers.
+    bool MorePassesMatter() const
+    {
+        for (int t = 0; t < kBattleSlots; ++t) {
+            if (!IsAlive(foes[t]))
+                continue;
+            const CharacterRecord* ally = allies[t];
+            switch (skill.effect) {
+            case 0:
+            case 7:
+            case 8:
+            case 10: return hits.count < kMaxHits;
+            case 1:
+                if (ally && ally->hp >= 1 && ally->hp != ally->maxHp)
+                    return true;
+                break;
+            case 2:
+                if (ally && ally->hp >= 1 && ally->mp != ally->maxMp)
+                    return true;
+                break;
+            case 3:
+            case 4:
+            case 5:
+                if (ally && ally->hp >= 0 && FreeBuffSlot(*ally) >= 0)
+                    return true;
+                break;
+            case 6:
+                if (hits.count < kMaxHits || foes[t]->mp > 0)
+                    return true;
+                break;
+            case 9:
+                if (FreeBuffSlot(*foes[t]) >= 0)
+                    return true;
+                break;
+            default: return false;
+            }
+        }
+        return false;
     }
 
     void Apply(int t)
@@ -226,9 +275,9 @@ struct Action {
 void PayCosts(CharacterRecord& user, int32_t command, const SkillRecord& s)
 {
     if (s.useLimit > 0 && command >= kCommandSkill1 && command <= kCommandSkill7)
-        user.skillUses[command - kCommandSkill1] = Wrap(int64_t(user.skillUses[command - kCommandSkill1]) + 1);
-    user.mp = Wrap(int64_t(user.mp) - s.mpCost);
-    user.hp = Wrap(int64_t(user.hp) - s.hpCost);
+        user.skillUses[command - kCommandSkill1] = Saturate(int64_t(user.skillUses[command - kCommandSkill1]) + 1);
+    user.mp = Saturate(int64_t(user.mp) - s.mpCost);
+    user.hp = Saturate(int64_t(user.hp) - s.hpCost);
 }
 
 int64_t PassCount(const SkillRecord& s)
@@ -266,7 +315,7 @@ int32_t TroopBonus(const CharacterRecord& c, int32_t UnitRecord::*value, int32_t
     const UnitRecord* troop = TroopTypeOf(c);
     if (!troop)
         return 0;
-    return Wrap(int64_t(c.troopCount) * (troop->*value) / 10);
+    return Saturate(int64_t(c.troopCount) * (troop->*value) / 10);
 }
 
 void PrepareCombatant(CharacterRecord& c, int32_t inDungeon)
@@ -285,7 +334,7 @@ void PrepareCombatant(CharacterRecord& c, int32_t inDungeon)
     c.curCommand = c.command;
     AddEquipment(c, WeaponOf(c));
     AddEquipment(c, AccessoryOf(c));
-    c.initiative = Wrap(int64_t(c.curAgility) + TroopBonus(c, &UnitRecord::agility, inDungeon));
+    c.initiative = Saturate(int64_t(c.curAgility) + TroopBonus(c, &UnitRecord::agility, inDungeon));
 }
 
 bool CanUseSkill(const CharacterRecord& c, int k)
@@ -326,12 +375,12 @@ void ResolveAction(CharacterRecord& user, int32_t command, CharacterRecord* cons
     case 8: action.amount = 0; break;
     case 10: {
         int64_t c = (int64_t(s.power) - 1) * level;
-        action.amount = c < 0 ? 0 : Wrap(c);
+        action.amount = c < 0 ? 0 : Saturate(c);
         break;
     }
     default: action.amount = s.power; break;
     }
-    action.power = Wrap(int64_t(level) + (s.modifier != 0 ? TroopBonus(user, &UnitRecord::magic, inDungeon)
+    action.power = Saturate(int64_t(level) + (s.modifier != 0 ? TroopBonus(user, &UnitRecord::magic, inDungeon)
                                                            : TroopBonus(user, &UnitRecord::attack, inDungeon)));
 
     // A chosen slot outside the four squares counts as no choice.
@@ -352,6 +401,8 @@ void ResolveAction(CharacterRecord& user, int32_t command, CharacterRecord* cons
             break;
         case kTargetRandomFoes:
             if (!AnyAlive(foes))
+                return;
+            if (j >= kDrawOnlyPasses && !action.MorePassesMatter())
                 return;
             t = RandomLivingSlot(foes, random);
             break;
@@ -377,7 +428,7 @@ void TakeDamage(CharacterRecord& c, int32_t amount)
         if (h > 0) {
             int64_t total = int64_t(h) * c.troopCount;
             if (total < amount) {
-                amount = Wrap(amount - total);
+                amount = Saturate(amount - total);
                 c.troopCount = 0;
             } else {
                 c.troopCount -= amount / h;
@@ -385,7 +436,7 @@ void TakeDamage(CharacterRecord& c, int32_t amount)
             }
         }
     }
-    c.hp = Wrap(int64_t(c.hp) - amount);
+    c.hp = Saturate(int64_t(c.hp) - amount);
     if (c.hp < 0)
         c.hp = 0;
 }
@@ -399,7 +450,7 @@ void StartTurn(CharacterRecord& c)
         if (c.buffTurns[i] != 0)
             continue;
         if (int32_t* v = BuffedValue(c, c.buffKind[i]))
-            *v = Wrap(int64_t(*v) - c.buffAmount[i]);
+            *v = Saturate(int64_t(*v) - c.buffAmount[i]);
         c.buffAmount[i] = 0;
         c.buffKind[i] = 0;
     }
@@ -407,7 +458,7 @@ void StartTurn(CharacterRecord& c)
 
 void SetInitiative(CharacterRecord& c, int32_t command, int32_t inDungeon)
 {
-    c.initiative = Wrap(int64_t(c.curAgility) - CommandSkill(c, command).delay +
+    c.initiative = Saturate(int64_t(c.curAgility) - CommandSkill(c, command).delay +
                         TroopBonus(c, &UnitRecord::agility, inDungeon));
 }
 

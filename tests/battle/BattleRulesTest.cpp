@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -319,6 +320,74 @@ TEST(ResolveAction, TargetModesAndTheTenHitLimit)
             EXPECT_EQ(hits.value[0], 7);
             EXPECT_EQ(hits.victim[0], nullptr);
         }
+    }
+}
+
+// A random-foes skill makes as many passes as its power; at INT_MAX the action still ends, having
+// done all it can, and its sums stop at the ends of the range instead of wrapping.
+TEST(ResolveAction, RandomFoesSkillOfIntMaxPowerEndsWithWhatItCanDo)
+{
+    struct Case {
+        const char* what;
+        int32_t effect;
+        std::function<void(const HitList&, CharacterRecord (&)[2], CharacterRecord (&)[2])> check;
+    } cases[] = {
+        {"damage keeps ten hits of the strongest blow", 0,
+         [](const HitList& hits, CharacterRecord(&)[2], CharacterRecord(&)[2]) {
+             ASSERT_EQ(hits.count, kMaxHits);
+             for (int i = 0; i < hits.count; ++i)
+                 EXPECT_EQ(hits.value[i], INT32_MAX) << i;
+         }},
+        {"healing fills up to the maximum", 1,
+         [](const HitList&, CharacterRecord(&allies)[2], CharacterRecord(&)[2]) {
+             for (const CharacterRecord& a : allies)
+                 EXPECT_EQ(a.hp, a.maxHp);
+         }},
+        {"raising fills every buff slot and keeps what it added", 3,
+         [](const HitList&, CharacterRecord(&allies)[2], CharacterRecord(&)[2]) {
+             for (const CharacterRecord& a : allies) {
+                 EXPECT_EQ(a.curDefence, INT32_MAX);
+                 int64_t added = 0;
+                 for (int i = 0; i < kCharacterBuffs; ++i) {
+                     EXPECT_EQ(a.buffTurns[i], 2) << i;
+                     added += a.buffAmount[i];
+                 }
+                 EXPECT_EQ(added, INT32_MAX - 10) << "the expiry gives back what was added";
+             }
+         }},
+        {"draining empties the foes", 6,
+         [](const HitList& hits, CharacterRecord(&)[2], CharacterRecord(&foes)[2]) {
+             EXPECT_EQ(hits.count, kMaxHits);
+             for (const CharacterRecord& f : foes)
+                 EXPECT_EQ(f.mp, 0);
+         }},
+        {"lowering takes all the agility there is", 9,
+         [](const HitList&, CharacterRecord(&)[2], CharacterRecord(&foes)[2]) {
+             for (const CharacterRecord& f : foes)
+                 EXPECT_EQ(f.curAgility, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkilledUser user(Skill(c.effect, 5, 2, 0, INT32_MAX));
+        CharacterRecord allies[2] = {Combatant(5), Combatant(5)};
+        CharacterRecord foes[2] = {Combatant(10), Combatant(10)};
+        for (CharacterRecord& a : allies)
+            SetStats(a, 0, 10, 0, 0, 0, 0);
+        for (CharacterRecord& f : foes) {
+            SetStats(f, 0, 0, 0, 70, 0, 0);
+            f.mp = 900;
+        }
+        Sides s;
+        s.allies[0] = &allies[0];
+        s.allies[1] = &allies[1];
+        s.foes[0] = &foes[0];
+        s.foes[1] = &foes[1];
+        GameRandom random;
+        random.Seed(3);
+        HitList hits;
+        ResolveAction(user.c, kCommandSkill1, s.allies, s.foes, 2, 0, -1, hits, random);
+        c.check(hits, allies, foes);
     }
 }
 

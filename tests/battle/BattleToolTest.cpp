@@ -99,6 +99,25 @@ TEST_F(BattleToolTest, SkillWithoutVictimAndActionLimit)
                      "end max-actions\n");
 }
 
+TEST_F(BattleToolTest, ARandomFoesSkillOfIntMaxPowerEndsInItsRound)
+{
+    // A swarm as fast as the imp, whose every slot hits random foes INT_MAX times. It acts first
+    // (41%11 = 8: its slot 5); ten hits are kept, each the strongest blow, as roll + power +
+    // attack 100 - defence 30 passes INT_MAX; the first takes the pikemen and the hero with them.
+    folder.Write("DAT/monsterskill.dat", "Volley,0,5,0,0,2147483647,0,0,-1\n");
+    folder.Write("DAT/monster.dat", "Swarm,40,20,100,0,0,250,0,0,0,0,3,9,0,-1,0,0,0,0,0,0,0\n");
+    ProgramResult r = RunBattle(Dir() + " --party 0 --enemies 0 --max-actions 3");
+    ASSERT_EQ(r.status, 0);
+    std::string hits;
+    for (int i = 0; i < 10; ++i)
+        hits += "hit M0 A0 2147483647 hp=0 troops=0\n";
+    EXPECT_EQ(r.out, "act 50 M0 8 SKILL6\n" + hits +
+                         "state A0 hp=0 mp=30 atk=50 def=10 mdef=0 agi=100 init=120 troops=0\n"
+                         "state M0 hp=40 mp=20 atk=100 def=0 mdef=0 agi=250 init=250 troops=0\n"
+                         "fall A0\n"
+                         "end defeat\n");
+}
+
 TEST_F(BattleToolTest, SidesThatStartEmptyOrFallenEndAfterTheFirstAction)
 {
     // The end checks follow each action: the first actor still acts, with no living foe to

@@ -140,6 +140,7 @@ std::vector<LintFinding> Linter::Run()
     }
     CheckModeLabels();
     CheckTableCells();
+    CheckTableValues();
     CheckFixedAssets();
     CheckCaseClashes();
     return std::move(m_findings);

@@ -123,6 +123,7 @@ private:
     void CheckLevelUpLabels();
     void CheckShopLabels();
     void CheckTableCells();
+    void CheckTableValues();
     void CheckFixedAssets();
 
     Script& ScriptNamed(const char* name);
