@@ -10,10 +10,16 @@ namespace {
 
 constexpr char kMagic[] = "CVREAD1\n";
 constexpr size_t kMagicSize = sizeof kMagic - 1;
-// More positions than any story has lines: a file claiming them is damaged, not read.
+// More positions than any story has lines: a file claiming them is damaged, not read. Every
+// name counts as one too, so a file of millions of names without positions is refused as soon.
 constexpr uint64_t kMaxPositions = 1u << 22;
-// Far above what that many positions take stored; a larger file is not read at all.
-constexpr size_t kMaxReadMarksBytes = size_t(64) << 20;
+// The game reads seven scripts; a file naming many more was not written by it.
+constexpr uint32_t kMaxScripts = 64;
+constexpr uint32_t kMaxScriptName = 255;
+// What the most a file may hold takes stored (every position a run of its own); a larger file
+// is not read at all.
+constexpr size_t kMaxReadMarksBytes =
+    sizeof kMagic - 1 + size_t(kMaxScripts) * (2 + kMaxScriptName + 4) + size_t(kMaxPositions) * 8 + 4;
 
 uint32_t Fnv1a(const uint8_t* data, size_t size)
 {
@@ -93,9 +99,12 @@ std::vector<uint8_t> ReadMarks::Encode() const
     return out;
 }
 
-bool ReadMarks::Decode(const std::vector<uint8_t>& bytes)
+bool ReadMarks::Decode(const std::vector<uint8_t>& bytes, std::string* why)
 {
+    std::string ignored;
+    std::string& reason = why ? *why : ignored;
     m_lines.clear();
+    reason = "is damaged";
     if (bytes.size() < kMagicSize + 4 || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0)
         return false;
     const size_t body = bytes.size() - 4;
@@ -107,18 +116,27 @@ bool ReadMarks::Decode(const std::vector<uint8_t>& bytes)
     Reader in(bytes.data() + kMagicSize, body - kMagicSize);
     std::map<std::string, std::set<int32_t>> lines;
     uint64_t total = 0;
+    uint32_t names = 0;
     while (!in.AtEnd()) {
         uint32_t nameSize = 0, runs = 0;
         std::string name;
         if (!in.Get(nameSize, 2) || !in.GetText(name, nameSize) || !in.Get(runs, 4))
             return false;
+        if (++names > kMaxScripts || nameSize > kMaxScriptName || ++total > kMaxPositions) {
+            reason = "names more than " + std::to_string(kMaxScripts) + " scripts or " + std::to_string(kMaxPositions) +
+                     " positions";
+            return false;
+        }
         std::set<int32_t>& set = lines[name];
         for (uint32_t r = 0; r < runs; ++r) {
             uint32_t first = 0, count = 0;
             // A run past the int range is no position of any script.
-            if (!in.Get(first, 4) || !in.Get(count, 4) || int64_t(int32_t(first)) + count > INT32_MAX ||
-                (total += count) > kMaxPositions)
+            if (!in.Get(first, 4) || !in.Get(count, 4) || int64_t(int32_t(first)) + count > INT32_MAX)
                 return false;
+            if ((total += count) > kMaxPositions) {
+                reason = "names more than " + std::to_string(kMaxPositions) + " positions";
+                return false;
+            }
             for (uint32_t k = 0; k < count; ++k)
                 set.insert(int32_t(first) + int32_t(k));
         }
@@ -138,8 +156,9 @@ void ReadMarks::Load(const std::filesystem::path& path)
         std::fprintf(stderr, "corvan: %s %s; no text counts as read\n", path.string().c_str(), read.why.c_str());
         return;
     }
-    if (!Decode(bytes))
-        std::fprintf(stderr, "corvan: %s is damaged; no text counts as read\n", path.string().c_str());
+    std::string why;
+    if (!Decode(bytes, &why))
+        std::fprintf(stderr, "corvan: %s %s; no text counts as read\n", path.string().c_str(), why.c_str());
 }
 
 bool ReadMarks::Save(const std::filesystem::path& path) const

@@ -23,11 +23,12 @@ public:
     void Clear() { m_lines.clear(); }
 
     std::vector<uint8_t> Encode() const;
-    // False (marks emptied) for bytes that are not a whole, undamaged file.
-    bool Decode(const std::vector<uint8_t>& bytes);
+    // False (marks emptied) for bytes that are not a whole, undamaged file, or that hold more
+    // scripts or positions than any game has; `why` (when given) then says which, for a message.
+    bool Decode(const std::vector<uint8_t>& bytes, std::string* why = nullptr);
 
-    // A missing file is an empty set; an unreadable or damaged one says so in one line on
-    // stderr and is empty too.
+    // A missing file is an empty set; an unreadable, damaged or oversized one says so in one
+    // line on stderr and is empty too.
     void Load(const std::filesystem::path& path);
     bool Save(const std::filesystem::path& path) const;
 
