@@ -1,5 +1,8 @@
 #include "comforts/SaveFiles.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "app/GameDlg.h"
@@ -18,18 +21,26 @@ std::vector<std::string> ContinueCandidates()
     return names;
 }
 
-std::optional<std::string> NewestSaveFile(const std::vector<SaveFileTime>& files)
+std::vector<std::string> NewestFirst(const std::vector<SaveFileTime>& files)
 {
-    const SaveFileTime* newest = nullptr;
-    for (const SaveFileTime& f : files)
-        if (!newest || f.modified > newest->modified)
-            newest = &f;
-    if (!newest)
-        return std::nullopt;
-    return newest->name;
+    std::vector<SaveFileTime> sorted = files;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SaveFileTime& a, const SaveFileTime& b) { return a.modified > b.modified; });
+    std::vector<std::string> names;
+    for (const SaveFileTime& f : sorted)
+        names.push_back(f.name);
+    return names;
 }
 
-std::optional<std::string> NewestSaveFile(const std::vector<std::string>& names)
+std::optional<std::string> NewestSaveFile(const std::vector<SaveFileTime>& files)
+{
+    const std::vector<std::string> names = NewestFirst(files);
+    if (names.empty())
+        return std::nullopt;
+    return names.front();
+}
+
+std::vector<std::string> SaveFilesNewestFirst(const std::vector<std::string>& names)
 {
     std::vector<SaveFileTime> found;
     for (const std::string& name : names) {
@@ -41,7 +52,15 @@ std::optional<std::string> NewestSaveFile(const std::vector<std::string>& names)
         if (!ec)
             found.push_back({name, int64_t(time.time_since_epoch().count())});
     }
-    return NewestSaveFile(found);
+    return NewestFirst(found);
+}
+
+std::optional<std::string> NewestSaveFile(const std::vector<std::string>& names)
+{
+    const std::vector<std::string> newest = SaveFilesNewestFirst(names);
+    if (newest.empty())
+        return std::nullopt;
+    return newest.front();
 }
 
 bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName)
@@ -49,11 +68,17 @@ bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName)
     return SaveGameFile(dlg.m_gameState, fileName, dlg.m_mainScript);
 }
 
-bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName)
+bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName, std::string* problem)
 {
     GameState loaded = dlg.m_gameState;
     int32_t line = 0;
-    if (!LoadGameFile(loaded, fileName, &line))
+    auto path = SaveFileReadPath(fileName);
+    if (!path) {
+        if (problem)
+            *problem = fileName + ": " + std::strerror(ENOENT);
+        return false;
+    }
+    if (!LoadCheckedSaveFile(*path, loaded, &line, problem, &dlg.m_mainScript))
         return false;
     // Back to the title the game was started from, as if its load list had been used.
     while (dlg.m_mode != Title && !dlg.m_modeStack.empty()) {

@@ -18,6 +18,10 @@ struct SaveFileTime {
     std::string name;
     int64_t modified = 0;  // nanoseconds since the file clock's epoch
 };
+// The files newest first; on equal times the earlier in the list first.
+std::vector<std::string> NewestFirst(const std::vector<SaveFileTime>& files);
+// The same over the files of the save folder in use that exist.
+std::vector<std::string> SaveFilesNewestFirst(const std::vector<std::string>& names);
 // The newest of the files that exist; on equal times the earlier in the list.
 std::optional<std::string> NewestSaveFile(const std::vector<SaveFileTime>& files);
 // The same over the save folder in use.
@@ -27,5 +31,6 @@ std::optional<std::string> NewestSaveFile(const std::vector<std::string>& names)
 bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName);
 
 // Loads `fileName` and starts it as the title's load list does, leaving whatever mode the game
-// is in for the title's scene. False (nothing changed) when the file does not load.
-bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName);
+// is in for the title's scene. False (nothing changed) when the file does not load, with
+// `problem` (when given) naming the file and why, as the title's load list says it.
+bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName, std::string* problem = nullptr);

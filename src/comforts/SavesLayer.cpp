@@ -91,12 +91,18 @@ void SavesLayer::Autosave()
 void SavesLayer::Continue()
 {
     m_continue = false;
-    const auto newest = NewestSaveFile(ContinueCandidates());
-    if (!newest) {
-        std::fprintf(stderr, "corvan: no save to continue from; the title stays\n");
-        return;
+    // The newest save that loads; each one passed over is named with the reason.
+    for (const std::string& name : SaveFilesNewestFirst(ContinueCandidates())) {
+        std::string problem;
+        if (LoadIntoScene(m_dlg, name, &problem)) {
+            m_autosavedWeek.reset();
+            if (m_onLoaded)
+                m_onLoaded();
+            return;
+        }
+        std::fprintf(stderr, "corvan: --continue skips %s\n", (problem.empty() ? name : problem).c_str());
     }
-    Load(newest->c_str());
+    std::fprintf(stderr, "corvan: no save to continue from; the title stays\n");
 }
 
 void SavesLayer::AfterDispatch()

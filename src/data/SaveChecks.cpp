@@ -49,3 +49,11 @@ std::string ImpossibleSaveValue(const GameState& s)
     }
     return "";
 }
+
+std::string ScriptLinePastItsScript(const GameState& s, int mainScriptLines)
+{
+    if (s.scriptLine < mainScriptLines)
+        return "";
+    return Field("scriptLine", s.scriptLine) + ", past the end of main.sin (" + std::to_string(mainScriptLines) +
+           " lines)";
+}

@@ -247,25 +247,41 @@ bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScr
     return ok;
 }
 
-bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut, std::string* problem)
+bool LoadCheckedSaveFile(const std::filesystem::path& path, GameState& state, int32_t* scriptLineOut,
+                         std::string* problem, const CScriptEngine* mainScript)
 {
-    auto path = SaveFileReadPath(fileName);
-    if (!path)
-        return false;
     GameState loaded = state;
-    if (!ReadSaveFile(*path, loaded, problem))
-        return false;
-    // Mended: values no game reaches (a negative week, a floor past the last) used to load and
-    // resume wherever they pointed; such a slot is refused and says which field is wrong.
-    if (const std::string impossible = ImpossibleSaveValue(loaded); !impossible.empty()) {
+    std::string why;
+    if (!ReadSaveFile(path, loaded, &why)) {
         if (problem)
-            *problem = Reason(*path, impossible);
+            *problem = why;
+        return false;
+    }
+    // Mended: values no game reaches (a negative week, a floor past the last) used to load and
+    // resume wherever they pointed; such a save is refused and says which field is wrong.
+    std::string impossible = ImpossibleSaveValue(loaded);
+    if (!impossible.empty())
+        impossible += ", which no game reaches";
+    // Mended: a resume line past the main script used to load and end the story at once.
+    else if (mainScript && mainScript->GetLineCount() > 0)
+        impossible = ScriptLinePastItsScript(loaded, mainScript->GetLineCount());
+    if (!impossible.empty()) {
+        if (problem)
+            *problem = Reason(path, impossible);
         return false;
     }
     state = loaded;
     if (scriptLineOut)
         *scriptLineOut = state.scriptLine;
     return true;
+}
+
+bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut, std::string* problem)
+{
+    auto path = SaveFileReadPath(fileName);
+    if (!path)
+        return false;
+    return LoadCheckedSaveFile(*path, state, scriptLineOut, problem);
 }
 
 bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
@@ -291,11 +307,8 @@ bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
 
 bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::string* problem)
 {
-    int32_t line = 0;
-    if (!LoadGame(state, slot, &line, problem))
-        return false;
-    mainScript.SetCurrentLine(line);
-    return true;
+    const std::string name = SlotFileName(slot);
+    return !name.empty() && LoadGameFile(state, name, mainScript, problem);
 }
 
 bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript)
@@ -303,10 +316,11 @@ bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& 
     return SaveGameFile(state, fileName, int32_t(mainScript.GetCurrentLine()));
 }
 
-bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript)
+bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript, std::string* problem)
 {
+    auto path = SaveFileReadPath(fileName);
     int32_t line = 0;
-    if (!LoadGameFile(state, fileName, &line))
+    if (!path || !LoadCheckedSaveFile(*path, state, &line, problem, &mainScript))
         return false;
     mainScript.SetCurrentLine(line);
     return true;

@@ -69,13 +69,22 @@ std::optional<std::filesystem::path> SaveFileReadPath(const std::string& fileNam
 bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScriptLine);
 bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut, std::string* problem = nullptr);
 
+// Reads a save file named anywhere (--slot FILE) with every check a slot's load makes: the
+// file, its size, values no game reaches and, when `mainScript` is given, a resume line past
+// its end. On success the state is replaced and `*scriptLineOut` (when given) receives the
+// resume line; otherwise nothing changes and `problem` (when given) receives one line naming
+// the file and the reason.
+bool LoadCheckedSaveFile(const std::filesystem::path& path, GameState& state, int32_t* scriptLineOut,
+                         std::string* problem = nullptr, const CScriptEngine* mainScript = nullptr);
+
 // The game's entry points: they take the main script's engine (the one loaded from
 // "main.sin"), whatever engine is running. SaveGame stores GetCurrentLine() - 1; LoadGame
-// moves the engine to the stored line (clamped by the engine) on success.
+// refuses a stored line past the script's end and moves the engine to the stored line on success.
 bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript);
 bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::string* problem = nullptr);
 bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript);
-bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript);
+bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript,
+                  std::string* problem = nullptr);
 
 template <class Visitor>
 void VisitSaveFields(GameState& s, Visitor& v)

@@ -121,7 +121,8 @@ bool CommandTurnMode::Finish(bool redraw)
             Redraw();
             return false;
         }
-        c.m_gameState.week = WrapAdd(c.m_gameState.week, 1);
+        // Mended: the last week stays the last instead of wrapping to one no save can load.
+        c.m_gameState.week = SaturateAdd(c.m_gameState.week, 1);
         c.m_script = &c.m_mainScript;
         c.m_ruler = 0;
         c.SetNextEvent(Resume);

@@ -115,6 +115,34 @@ TEST(Saves, ContinueStartsFromTheNewestSave)
     EXPECT_EQ(game.dlg->m_gameState.week, 9);
 }
 
+// The newest save that does not load is passed over, saying which and why, for the next newest.
+TEST(Saves, ContinueFallsBackToTheNewestSaveThatLoads)
+{
+    TestGameFolder folder("continueback");
+    WriteSaveOfWeek(folder, "CVSAVE1.DAT", 3, 300);
+    WriteSaveOfWeek(folder, kQuickSaveFile, 6, 100);
+    {
+        GameState pastTheEnd;
+        pastTheEnd.week = 7;
+        pastTheEnd.scriptLine = 400;
+        ASSERT_TRUE(WriteSaveFile(SavePath(folder, kQuickSaveFile), pastTheEnd));
+        std::filesystem::last_write_time(SavePath(folder, kQuickSaveFile),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(100));
+    }
+    folder.WriteText("saves/" + std::string(kAutoSaveFile), "cut short");
+    ComfortGame game(folder, kWeekStory);
+    game.Add<SavesLayer>(true, nullptr);
+    testing::internal::CaptureStderr();
+    game.Start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.dlg->m_mode, CommandTurn);
+    EXPECT_EQ(game.dlg->m_gameState.week, 3);
+    EXPECT_NE(err.find(std::string("skips ") + (folder.Root() / "saves" / kAutoSaveFile).string() + ": 9 bytes"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("CVQUICK.DAT: scriptLine = 400, past the end of main.sin"), std::string::npos) << err;
+}
+
 TEST(Saves, ContinueWithoutASaveStaysAtTheTitle)
 {
     TestGameFolder folder("continuenone");

@@ -281,17 +281,39 @@ TEST_F(SaveSlotTest, MainScriptPositionIsSavedAndRestored)
     ASSERT_TRUE(SaveGame(state, 3, mainScript));
     EXPECT_EQ(state.scriptLine, 30);
 
-    state.scriptLine = 250;
-    ASSERT_TRUE(SaveGame(state, 3, 251));
-    mainScript.SetCurrentLine(5);
     GameState loaded;
+    mainScript.SetCurrentLine(5);
+    ASSERT_TRUE(SaveGame(state, 3, 100));  // the last line
     ASSERT_TRUE(LoadGame(loaded, 3, mainScript));
-    EXPECT_EQ(loaded.scriptLine, 250);
+    EXPECT_EQ(loaded.scriptLine, 99);
     EXPECT_EQ(mainScript.GetCurrentLine(), 99);
 
+    // A resume line past the script's end is refused with the reason, the engine left alone.
+    ASSERT_TRUE(SaveGame(state, 3, 251));
     mainScript.SetCurrentLine(5);
+    loaded = GameState();
+    std::string problem;
+    EXPECT_FALSE(LoadGame(loaded, 3, mainScript, &problem));
+    EXPECT_NE(problem.find("scriptLine = 250, past the end of main.sin (100 lines)"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("CVSAVE3.DAT"), std::string::npos) << problem;
+    EXPECT_EQ(loaded.scriptLine, GameState().scriptLine);
+    EXPECT_EQ(mainScript.GetCurrentLine(), 5);
+
     EXPECT_FALSE(LoadGame(loaded, 2, mainScript));
     EXPECT_EQ(mainScript.GetCurrentLine(), 5);
+}
+
+// The last week a game can count to is saved and loads back.
+TEST_F(SaveSlotTest, ASaveAtTheLastWeekLoadsBack)
+{
+    GameState saved = DistinctState();
+    saved.week = INT32_MAX;
+    ASSERT_TRUE(SaveGameFile(saved, "CVAUTO.DAT", 41));
+    GameState loaded;
+    std::string problem;
+    ASSERT_TRUE(LoadGameFile(loaded, "CVAUTO.DAT", nullptr, &problem)) << problem;
+    EXPECT_EQ(loaded.week, INT32_MAX);
+    EXPECT_EQ(AllFields(loaded), AllFields(saved));
 }
 
 // A slot that cannot be read says which file and why; a slot without a file says nothing.

@@ -641,20 +641,26 @@ TEST(CommandTurnResume, ALostScriptedBattleEndsTheActionAndResearchUnlocksSkills
 
 TEST(CommandTurnWeek, ThreeRulersEndingTheirActionsAdvanceTheWeek)
 {
-    Kingdom k("week");
-    k.Send(Enter);
-    k.m_gameState.week = 4;
-    EXPECT_FALSE(k.Click(10));
-    EXPECT_FALSE(k.Click(10));
-    EXPECT_EQ(k.m_ruler, 2);
-    EXPECT_EQ(k.m_activePanel, &k.m_commandMenus[2]);
-    k.m_script = &k.m_promScript;
-    EXPECT_TRUE(k.Click(10));
-    EXPECT_EQ(k.m_gameState.week, 5);
-    EXPECT_EQ(k.nextEvent, Resume);
-    EXPECT_EQ(k.m_script, &k.m_mainScript);
-    EXPECT_EQ(k.m_ruler, 0);
-    EXPECT_EQ(k.m_mainScript.GetCurrentLine(), 0) << "the main script goes on where it was";
+    // The last week a counter holds stays the last, so the autosave still loads.
+    const struct {
+        int32_t week, next;
+    } cases[] = {{4, 5}, {INT32_MAX, INT32_MAX}};
+    for (const auto& w : cases) {
+        Kingdom k("week");
+        k.Send(Enter);
+        k.m_gameState.week = w.week;
+        EXPECT_FALSE(k.Click(10));
+        EXPECT_FALSE(k.Click(10));
+        EXPECT_EQ(k.m_ruler, 2);
+        EXPECT_EQ(k.m_activePanel, &k.m_commandMenus[2]);
+        k.m_script = &k.m_promScript;
+        EXPECT_TRUE(k.Click(10));
+        EXPECT_EQ(k.m_gameState.week, w.next);
+        EXPECT_EQ(k.nextEvent, Resume);
+        EXPECT_EQ(k.m_script, &k.m_mainScript);
+        EXPECT_EQ(k.m_ruler, 0);
+        EXPECT_EQ(k.m_mainScript.GetCurrentLine(), 0) << "the main script goes on where it was";
+    }
 }
 
 TEST(CommandTurnWeek, TheGameEndSetByASceneEndsTheModeAtOnce)
