@@ -243,6 +243,30 @@ TEST(Lint, FindsEachPlantedFault)
     }
 }
 
+// Skill values the battle clamps are named at their rows; the demo's own do not come up.
+TEST(Lint, FindsSkillValuesTheBattleClamps)
+{
+    DemoCopy demo;
+    const int line = demo.Append("DAT/monsterskill.dat", "Volley,0,5,0,0,2147483647,0,0,-1\n"
+                                                         "Flurry,0,5,0,0,12,0,0,-1\n"
+                                                         "Pair,0,5,0,0,3,0,0,-1\n"
+                                                         "Heal,1,5,0,0,12,0,0,-1\n"
+                                                         "Sloth,0,0,0,-2000000000,5,0,0,-1\n");
+    ProgramResult r = RunLint(demo.Root().string());
+    EXPECT_EQ(r.status, 1);
+    const std::string at = "DAT/monsterskill.dat:";
+    const std::vector<std::vector<std::string>> expected = {
+        {at + std::to_string(line) + ": ", "power 2147483647 with target 5", "keeps 10"},
+        {at + std::to_string(line) + ": ", "power 2147483647 meets the end of the 32-bit range"},
+        {at + std::to_string(line + 1) + ": ", "power 12 with target 5", "keeps 10"},
+        {at + std::to_string(line + 4) + ": ", "delay -2000000000 meets the end"},
+    };
+    for (const std::vector<std::string>& parts : expected)
+        EXPECT_EQ(CountLines(r.out, parts), 1) << parts[0] << parts[1] << "\n" << r.out;
+    for (int quiet : {line + 2, line + 3})
+        EXPECT_EQ(CountLines(r.out, {at + std::to_string(quiet) + ": "}), 0) << quiet << "\n" << r.out;
+}
+
 // A loop with no line that waits for the player, and no way out, is found at the jump that
 // closes it; loops that show text, offer a way out or end are not.
 TEST(Lint, FindsLoopsThatNeverWaitForThePlayer)
