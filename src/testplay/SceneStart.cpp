@@ -42,11 +42,17 @@ std::optional<std::string> FindLabelBytes(const CScriptEngine& script, const std
     return std::nullopt;
 }
 
-bool LoadStartState(const SceneStart& start, GameState& state, CScriptEngine* mainScript)
+// A slot or a slot file with every check the title's load list makes; the main script moves
+// to the saved line.
+bool LoadStartState(const SceneStart& start, GameState& state, CScriptEngine& mainScript, std::string* problem = nullptr)
 {
     if (start.slot >= 0)
-        return mainScript ? LoadGame(state, start.slot, *mainScript) : LoadGame(state, start.slot, nullptr);
-    return ReadSaveFile(start.slotFile, state);
+        return LoadGame(state, start.slot, mainScript, problem);
+    int32_t line = 0;
+    if (!LoadCheckedSaveFile(start.slotFile, state, &line, problem, &mainScript))
+        return false;
+    mainScript.SetCurrentLine(line);
+    return true;
 }
 
 // Stands in front of the title: the boot's Enter starts the scene, every other call is the
@@ -70,7 +76,7 @@ public:
         c.m_continueGame = 0;
         if (m_start.slot >= 0 || !m_start.slotFile.empty()) {
             // Checked before the window opened; a slot that went away since starts a new game.
-            if (LoadStartState(m_start, c.m_gameState, &c.m_mainScript))
+            if (LoadStartState(m_start, c.m_gameState, c.m_mainScript))
                 c.m_continueGame = 1;
         }
         CScriptEngine& engine = c.*ScriptNamed(m_start.script)->engine;
@@ -112,13 +118,24 @@ std::string PrepareSceneStart(const std::string& scriptAndLabel, const std::stri
         prepared.slot = slot[0] - '0';
     else if (!slot.empty())
         prepared.slotFile = slot;
-    GameState state;
-    std::error_code ec;
-    // The slot reader would say so itself; one line is enough.
-    if (!prepared.slotFile.empty() && std::filesystem::file_size(prepared.slotFile, ec) != kSaveImageSize)
-        return "--slot: " + slot + " is not a save slot";
-    if (!slot.empty() && !LoadStartState(prepared, state, nullptr))
-        return "--slot: " + (prepared.slot >= 0 ? "save slot " + slot + " holds no game" : slot + " is not a save slot");
+    if (!slot.empty()) {
+        // The checks of the title's load list, the resume line against the folder's main script.
+        CScriptEngine mainScript;
+        const std::string mainPath = ResolveGameFile("SIN\\main.sin");
+        if (!mainPath.empty())
+            mainScript.Load(mainPath);
+        GameState state;
+        std::string problem;
+        if (!LoadStartState(prepared, state, mainScript, &problem)) {
+            if (prepared.slot < 0) {
+                // The reason names the file as given; the line names it once.
+                if (problem.starts_with(slot + ": "))
+                    problem.erase(0, slot.size() + 2);
+                return "--slot: " + slot + " is not a save slot" + (problem.empty() ? "" : ": " + problem);
+            }
+            return "--slot: save slot " + slot + (problem.empty() ? " holds no game" : " was not loaded: " + problem);
+        }
+    }
     start = prepared;
     return "";
 }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "TestGameFolder.h"
+#include "data/SaveSlots.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -96,6 +98,45 @@ TEST_F(SceneStartTest, AnUnknownScriptLabelOrSlotIsOneLineAndExitTwo)
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.options << ": " << r.out;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
         EXPECT_FALSE(std::filesystem::exists(game.Root() / "shots")) << c.options;
+    }
+}
+
+// A slot file gets every check a slot's load makes, and each refusal gives its reason.
+TEST_F(SceneStartTest, ASlotThatDoesNotLoadIsRefusedWithTheReason)
+{
+    const std::string root = game.Root().string();
+    auto spoilt = [&](const std::string& name, const std::string& assignment) {
+        const std::string file = root + "/" + name;
+        EXPECT_EQ(RunCorvanTool("save new " + root + " " + file).status, 0);
+        EXPECT_EQ(RunCorvanTool("save set " + file + " " + assignment).status, 0) << assignment;
+        return file;
+    };
+    std::string noise(kSaveImageSize, '\0');
+    uint32_t x = 12345;
+    for (char& c : noise)
+        c = char((x = x * 1103515245u + 12345u) >> 24);
+    game.WriteText("noise.dat", noise);
+    std::filesystem::create_directories(game.Root() / "folder.dat");
+    std::filesystem::copy_file(spoilt("lost.dat", "week=-1"), game.Root() / "SAVE" / "CVSAVE0.DAT");
+    struct Case {
+        std::string slot;
+        std::vector<std::string> says;
+    } cases[] = {
+        {spoilt("week.dat", "week=-3"), {"week.dat is not a save slot: week = -3, which no game reaches"}},
+        {spoilt("floor.dat", "floor=-5"), {"floor.dat is not a save slot: floor = -5"}},
+        {spoilt("line.dat", "scriptLine=250"), {"line.dat is not a save slot: scriptLine = 250, past the end of main.sin"}},
+        {root + "/noise.dat", {"noise.dat is not a save slot: ", "which no game reaches"}},
+        {root + "/folder.dat", {"folder.dat is not a save slot: "}},
+        {root + "/none.dat", {"none.dat is not a save slot: "}},
+        {"0", {"save slot 0 was not loaded: ", "CVSAVE0.DAT: week = -1"}},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = Run("--start main.sin:A2 --slot " + c.slot);
+        EXPECT_EQ(r.status, 2) << c.slot;
+        for (const std::string& part : c.says)
+            EXPECT_NE(r.out.find(part), std::string::npos) << c.slot << ": " << r.out;
+        EXPECT_EQ(r.out.find("holds no game"), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
 }
 
