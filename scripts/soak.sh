@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Soak: the game in BUILD (meant for the ASan/UBSan build) plays the demo on COUNT random inputs
-# from a fixed seed, battles included. It must end cleanly: no sanitizer report, no signal, and
+# from a fixed seed, battles and our own layers included (a settings file of its own, so Esc
+# asks before quitting as a player's game does). It must end cleanly: no sanitizer report, no signal, and
 # its last input line (expect-mode) still answered.
 #   scripts/soak.sh BUILD [COUNT] [SEED]
 set -euo pipefail
@@ -21,7 +22,7 @@ ASAN_OPTIONS=exitcode=86:detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp \
   SDL_AUDIODRIVER=dummy \
   timeout 1200 "$build/bin/corvan" --headless --mute --data "$build/demo" --save-dir "$work/saves" \
-    --input "$work/input.txt" > "$work/log" 2>&1 || status=$?
+    --settings "$work/settings.ini" --input "$work/input.txt" > "$work/log" 2>&1 || status=$?
 echo "   $(( $(date +%s) - start ))s, exit status $status"
 
 # The last line asks for Boot, so a game that is still answering ends with status 1 and says

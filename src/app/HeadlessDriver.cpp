@@ -198,6 +198,20 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
             status = 1;
             return false;
         }
+    } else if (cmd == "unless-mode" && w.size() >= 3) {
+        // A line a random player may send anywhere but one mode (the soak's Esc, which quits at
+        // the title without asking).
+        if (GameModeFromName(w[1].c_str()) < 0)
+            return malformed();
+        int mode;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+            mode = m_dlg.m_mode;
+        }
+        if (GameModeName(mode) != w[1]) {
+            const size_t rest = line.find(w[2], line.find(w[1]) + w[1].size());
+            return Execute(line.substr(rest), lineNumber, status);
+        }
     } else if (cmd == "epoch" && w.size() == 2) {
         int64_t seconds = 0;
         if (!ParseSeconds(w[1], seconds))

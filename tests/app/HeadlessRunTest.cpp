@@ -71,6 +71,10 @@ TEST(HeadlessRun, ExitStatusNamesTheProblem)
         {"key space\n", 2, "malformed"},
         {"close\n", 0, ""},
         {"key esc\nclick 1 1\n", 0, ""},
+        // The title's Esc would quit: skipped there, the run goes on; elsewhere the line runs.
+        {"wait 1000\nunless-mode Title key esc\nexpect-mode Title\n", 0, ""},
+        {"unless-mode Title jump 3\n", 2, ":1: malformed line"},
+        {"unless-mode Nowhere key esc\n", 2, "malformed"},
     };
     for (const Case& c : cases) {
         RunResult r = RunCorvan(game, c.input);

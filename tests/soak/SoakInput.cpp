@@ -1,7 +1,11 @@
 // corvan_soak_input SEED COUNT: writes a headless input file of COUNT random inputs that play
 // the whole game the way a restless player would: clicks weighted toward the buttons of every
-// screen, right clicks, Enter, fast-forward, the wheel, ticks and waits. Never Esc, the title's
-// exit button or a window close, so the run lasts to its last line, which asks for the mode.
+// screen, right clicks, Enter, fast-forward, the wheel, ticks and waits, and the keys of our own
+// layers: F1 (the settings panel, closed again at once), F5 and F9 (quick save and load), A and
+// S (auto and skip), PageUp (the history) and Esc, whose quit question it answers no with a
+// right click. Never Esc
+// at the title (which quits without asking), the title's exit button or a window close, so the
+// run lasts to its last line, which asks for the mode.
 // The numbers come from the program's own generator: a seed gives the same file everywhere.
 #include <cstdint>
 #include <cstdio>
@@ -97,12 +101,31 @@ void Input(SoakRandom& r)
     } else if (roll < 97) {
         const Point p = AnyPlace(r);
         std::printf("move %d %d\n", p.x, p.y);
-    } else {
+    } else if (roll < 98) {
         static const char* const kKeys[] = {"pageup", "pagedown", "up", "down", "left", "right"};
         if (r.Below(2) == 0)
             std::printf("key %s\n", kKeys[r.Below(6)]);
         else
             std::printf("wheel %s\n", r.Below(2) ? "up" : "down");
+    } else {
+        static const char* const kLayerKeys[] = {"f5", "f9", "a", "s", "pageup"};
+        const int k = r.Below(7);
+        if (k < 5) {
+            std::printf("key %s\n", kLayerKeys[k]);
+        } else if (k == 5) {
+            // The settings panel, opened and closed at once: a few changes to its first rows
+            // (volumes, text speed), never as far as the quit question's row, which a random
+            // change would turn off and let the next Esc end the run.
+            std::printf("key f1\n");
+            for (int i = r.Below(3); i > 0; --i)
+                std::printf("key %s\n", r.Below(2) ? "down" : (r.Below(2) ? "left" : "right"));
+            std::printf("key f1\n");
+        } else {
+            // Esc closes what is open or asks whether to quit; the right click says no to that
+            // question and is only a right click anywhere else.
+            const Point p = AnyPlace(r);
+            std::printf("unless-mode Title key esc\nrclick %d %d\n", p.x, p.y);
+        }
     }
 }
 
