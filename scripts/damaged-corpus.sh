@@ -2,7 +2,8 @@
 # Damaged-folder corpus: copies of the demo game in BUILD/demo, each with one fault a modder or a
 # broken disk makes, are made afresh in a scratch folder; the game (headless, a short session
 # through the title, its load list and the first scenes) and `corvan-tool lint` must each get
-# through every copy within 60 s and 512 MB without dying by a signal.
+# through every copy within 60 s and 512 MB without dying by a signal (and a case's own further
+# run, such as a battle, the same).
 #   scripts/damaged-corpus.sh BUILD [CASE...]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -12,8 +13,12 @@ limit_kb=$((512 * 1024))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Cases made and listed but not yet required to pass (none today; CORVAN_CORPUS_ALL=1 runs them).
-pending=" "
+# Cases made and listed but not yet required to pass (CORVAN_CORPUS_ALL=1 runs them): a sound
+# longer than the session, which the game must end at the close.
+pending=" sound-long "
+# Cases whose files the game must leave as they are (no device or pipe replaced by a save), a
+# check not yet required until the game's writer refuses what is not a file.
+pending_kept=" save-devnode save-fifos "
 
 copy_demo() {
   mkdir -p "$1"
@@ -50,9 +55,37 @@ spoilt_save() {
     dd of="$out" bs=1 seek="$offset" conv=notrunc status=none
 }
 
+# A READ.DAT of 6 M scripts without a line read: 60 MB of names, refused without reading them.
+readmarks_of_names() {
+  perl -e 'print "CVREAD1\n"; print pack("vVV", 4, $_, 0) for 0 .. 5999999; print pack("V", 0)' > "$1"
+}
+
+# A silent 8-bit mono wave of SECONDS at 8 kHz.
+long_wave() {
+  local bytes=$(($2 * 8000))
+  {
+    printf 'RIFF'; printf "$(printf '\\x%02x' $(((bytes + 36) & 255)) $((((bytes + 36) >> 8) & 255)) \
+      $((((bytes + 36) >> 16) & 255)) $((((bytes + 36) >> 24) & 255)))"
+    printf 'WAVEfmt '; printf '\x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x40\x1f\x00\x00\x01\x00\x08\x00'
+    printf 'data'; printf "$(printf '\\x%02x' $((bytes & 255)) $(((bytes >> 8) & 255)) $(((bytes >> 16) & 255)) \
+      $(((bytes >> 24) & 255)))"
+    head -c "$bytes" /dev/zero | tr '\0' '\200'
+  } > "$1"
+}
+
+# A session of its own that makes the game write its files: text read in a new game, the
+# settings panel opened and closed, a quick save asked for.
+writes=$'wait 1000\nmove 600 330\nclick 600 330\n'
+for i in $(seq 10); do writes+=$'tick 5\nclick 400 500\n'; done
+writes+=$'key f1\nkey f1\nkey f5\nclose\n'
+
 make_case() {
   local name=$1 dir=$2
   copy_demo "$dir"
+  # What a case adds to the game's command line, its own input, and a further bounded run.
+  opts=()
+  extra=()
+  more_input=""
   case $name in
     pristine) ;;
     dat-folder) rm "$dir/DAT/char.dat"; mkdir "$dir/DAT/char.dat" ;;
@@ -85,6 +118,30 @@ make_case() {
     save-impossible)
       spoilt_save "$dir/SAVE/CVSAVE0.DAT" 12560 -7          # week
       spoilt_save "$dir/SAVE/CVSAVE1.DAT" 12556 99999 ;;    # floor
+    save-devnode)
+      # A private device node (the null device) where the game reads and writes its files;
+      # without the right to make one, a pipe stands in.
+      mkdir -p "$dir/SAVE"
+      for f in CVSAVE0.DAT READ.DAT CVAUTO.DAT; do
+        mknod "$dir/SAVE/$f" c 1 3 2> /dev/null || mkfifo "$dir/SAVE/$f"
+      done
+      opts=(--continue)
+      more_input=$writes ;;
+    save-fifos)
+      mkdir -p "$dir/SAVE"
+      for f in READ.DAT CVQUICK.DAT settings.ini; do mkfifo "$dir/SAVE/$f"; done
+      opts=(--continue --settings "$dir/SAVE/settings.ini")
+      more_input=$writes ;;
+    skill-intmax)
+      # Every monster skill hits random foes INT_MAX times; the battle tool fights with them.
+      LC_ALL=C sed -i 's/^\([^,]*\),[^,]*,[^,]*,\([^,]*\),\([^,]*\),[^,]*/\1,0,5,\2,\3,2147483647/' \
+        "$dir/DAT/monsterskill.dat"
+      extra=("$build/bin/corvan-tool" battle "$dir" --party 0,1,2 --enemies 0,1,2,3 --max-actions 200) ;;
+    readmarks-huge) mkdir -p "$dir/SAVE"; readmarks_of_names "$dir/SAVE/READ.DAT" ;;
+    sound-long)
+      long_wave "$dir/MUSIC/long.wav" 600
+      printf '#%%%% a long sound\n#SOUND long.wav\nafter the sound\n' > "$dir/SIN/main.sin"
+      opts=(--no-music) ;;
     *) echo "unknown case $name" >&2; return 1 ;;
   esac
 }
@@ -92,7 +149,8 @@ make_case() {
 all_cases="pristine dat-folder sin-folder dat-fifo sin-fifo dat-devzero bmp-huge-rle bmp-many-huge
   levelup-missing levelup-damaged loop-music loop-picture loop-unknown loop-plain table-word
   table-huge-line table-extra-columns table-cut-short char-empty char-truncated dungeon-empty
-  dungeon-truncated table-extremes case-clash save-leftover save-unreadable save-impossible"
+  dungeon-truncated table-extremes case-clash save-leftover save-unreadable save-impossible
+  save-devnode save-fifos skill-intmax readmarks-huge sound-long"
 cases=${*:-$all_cases}
 
 # The title, its load list with the first three slots, a new game and its first scenes.
@@ -121,15 +179,37 @@ for name in $cases; do
   fi
   dir="$work/$name"
   make_case "$name" "$dir"
-  game=$(bounded "$build/bin/corvan" --headless --mute --data "$dir" --input "$work/input.txt")
+  # The kinds of the save folder's entries before the run, to see that none was replaced.
+  kinds_before=$(cd "$dir" && find SAVE -maxdepth 1 -printf '%p %y\n' 2> /dev/null | sort || true)
+  mute=(--mute)
+  [[ $name == sound-long ]] && mute=()
+  input=$work/input.txt
+  if [[ -n $more_input ]]; then
+    input=$work/input-$name.txt
+    printf '%s' "$more_input" > "$input"
+  fi
+  game=$(bounded "$build/bin/corvan" --headless "${mute[@]}" --data "$dir" "${opts[@]}" --input "$input")
   lint=$(bounded "$build/bin/corvan-tool" lint "$dir")
+  more=0
+  (( ${#extra[@]} )) && more=$(bounded "${extra[@]}")
   verdict=ok
   # 137 is the timeout's kill; anything from 128 up is a signal, 134 an abort.
-  if (( game >= 124 || lint >= 124 )); then verdict=FAILED; failed=1; fi
+  if (( game >= 124 || lint >= 124 || more >= 124 )); then verdict=FAILED; failed=1; fi
+  if [[ $pending_kept == *" $name "* ]]; then
+    kinds_after=$(cd "$dir" && find SAVE -maxdepth 1 -printf '%p %y\n' 2> /dev/null | sort || true)
+    changed=$(comm -23 <(echo "$kinds_before" | grep -v ' f$' || true) <(echo "$kinds_after"))
+    if [[ -n $changed ]]; then
+      if [[ -n ${CORVAN_CORPUS_ALL:-} ]]; then
+        verdict="FAILED (replaced: $(echo $changed))"; failed=1
+      else
+        verdict="$verdict (replaced, pending: $(echo $changed))"
+      fi
+    fi
+  fi
   if [[ $name == save-leftover && -e $dir/SAVE/CVSAVE0.DAT.a1B2c3 ]]; then
     verdict="FAILED (the interrupted save's file is still there)"; failed=1
   fi
-  echo "   $name: game $game, lint $lint: $verdict"
+  echo "   $name: game $game, lint $lint$( (( ${#extra[@]} )) && echo ", ${extra[1]} $more"): $verdict"
   rm -rf "$dir"
 done
 exit $failed
