@@ -32,14 +32,6 @@ std::vector<std::string> NewestFirst(const std::vector<SaveFileTime>& files)
     return names;
 }
 
-std::optional<std::string> NewestSaveFile(const std::vector<SaveFileTime>& files)
-{
-    const std::vector<std::string> names = NewestFirst(files);
-    if (names.empty())
-        return std::nullopt;
-    return names.front();
-}
-
 std::vector<std::string> SaveFilesNewestFirst(const std::vector<std::string>& names)
 {
     std::vector<SaveFileTime> found;
@@ -53,14 +45,6 @@ std::vector<std::string> SaveFilesNewestFirst(const std::vector<std::string>& na
             found.push_back({name, int64_t(time.time_since_epoch().count())});
     }
     return NewestFirst(found);
-}
-
-std::optional<std::string> NewestSaveFile(const std::vector<std::string>& names)
-{
-    const std::vector<std::string> newest = SaveFilesNewestFirst(names);
-    if (newest.empty())
-        return std::nullopt;
-    return newest.front();
 }
 
 bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName)

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,6 @@ struct SaveFileTime {
 std::vector<std::string> NewestFirst(const std::vector<SaveFileTime>& files);
 // The same over the files of the save folder in use that exist.
 std::vector<std::string> SaveFilesNewestFirst(const std::vector<std::string>& names);
-// The newest of the files that exist; on equal times the earlier in the list.
-std::optional<std::string> NewestSaveFile(const std::vector<SaveFileTime>& files);
-// The same over the save folder in use.
-std::optional<std::string> NewestSaveFile(const std::vector<std::string>& names);
 
 // Writes the running game to `fileName` as the command turn's SAVE writes a slot.
 bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName);

@@ -86,19 +86,19 @@ TEST(Saves, F5AndF9OnlySayWhereTheyWorkInAScene)
     EXPECT_TRUE(game.dlg->Overlays().Draws());
 }
 
-TEST(Saves, NewestOfTheCandidatesWins)
+TEST(Saves, CandidatesAreTriedNewestFirst)
 {
     struct Case {
         std::vector<SaveFileTime> files;
-        std::optional<std::string> newest;
+        std::vector<std::string> order;
     } cases[] = {
-        {{}, std::nullopt},
-        {{{"CVSAVE0.DAT", 5}}, "CVSAVE0.DAT"},
-        {{{"CVSAVE0.DAT", 5}, {"CVQUICK.DAT", 9}, {"CVAUTO.DAT", 7}}, "CVQUICK.DAT"},
-        {{{"CVSAVE2.DAT", 9}, {"CVAUTO.DAT", 9}}, "CVSAVE2.DAT"},
+        {{}, {}},
+        {{{"CVSAVE0.DAT", 5}}, {"CVSAVE0.DAT"}},
+        {{{"CVSAVE0.DAT", 5}, {"CVQUICK.DAT", 9}, {"CVAUTO.DAT", 7}}, {"CVQUICK.DAT", "CVAUTO.DAT", "CVSAVE0.DAT"}},
+        {{{"CVSAVE2.DAT", 9}, {"CVAUTO.DAT", 9}}, {"CVSAVE2.DAT", "CVAUTO.DAT"}},  // ties keep the list's order
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NewestSaveFile(c.files), c.newest) << c.files.size();
+        EXPECT_EQ(NewestFirst(c.files), c.order) << c.files.size();
 }
 
 TEST(Saves, ContinueStartsFromTheNewestSave)
