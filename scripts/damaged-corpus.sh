@@ -42,6 +42,18 @@ loop_main() {
   printf '#%%%% loop\n#LABEL L\n%s\n#JMP L\n' "$2" > "$1/SIN/main.sin"
 }
 
+# BYTES bytes of text (double-byte characters, no spaces) on stdout.
+long_text() { head -c "$1" /dev/zero | tr '\0' '\260'; }
+
+# A main script whose first scene has one line of PREFIX and BYTES bytes of text, then AFTER
+# (lines end in CR LF, as a line end straight after a double-byte character needs).
+long_line_main() {
+  local dir=$1 prefix=$2 bytes=$3 after=${4:-}
+  { printf '#%%%% long line\r\n#MUSIC scene.mid\r\n#PICTURE town.bmp\r\n%s' "$prefix"; long_text "$bytes"
+    printf '\r\n%s\r\n' "${after//$'\n'/$'\r\n'}"
+  } > "$dir/SIN/main.sin"
+}
+
 # Field 2 (the first number) of every row of a table set to a word.
 word_in_numbers() { LC_ALL=C sed -i 's/^\([^,]*\),[^,]*/\1,many/' "$1"; }
 
@@ -113,6 +125,11 @@ make_case() {
       sed -i 's/,[0-9][0-9]*/,2147483647/g' "$dir/DAT/char.dat" "$dir/DAT/wepon.dat" "$dir/DAT/acc.dat"
       sed -i 's/,[0-9][0-9]*/,-2147483648/g' "$dir/DAT/monster.dat" ;;
     case-clash) cp "$dir/BMP/LOGO.BMP" "$dir/BMP/title.bmp" ;;
+    line-narration) long_line_main "$dir" '' 15000000 ;;
+    line-speech) long_line_main "$dir" $'#UFACE 0,1\n\'A ' 15000000 ;;
+    line-picture-name) long_line_main "$dir" '#PICTURE ' 15000000 'Then.' ;;
+    line-expression) long_line_main "$dir" '#$1=$' 15000000 $'#$2=$1+1\nThen.' ;;
+    line-question) long_line_main "$dir" '#SEL 2' 1300000 $'#S Yes,L\n#S No,L\n#LABEL L\nThen.' ;;
     save-leftover) mkdir -p "$dir/SAVE"; head -c 5000 /dev/zero > "$dir/SAVE/CVSAVE0.DAT.a1B2c3" ;;
     save-unreadable) mkdir -p "$dir/SAVE/CVSAVE0.DAT" "$dir/SAVE/CVSAVE1.DAT" ;;
     save-impossible)
@@ -150,7 +167,8 @@ all_cases="pristine dat-folder sin-folder dat-fifo sin-fifo dat-devzero bmp-huge
   levelup-missing levelup-damaged loop-music loop-picture loop-unknown loop-plain table-word
   table-huge-line table-extra-columns table-cut-short char-empty char-truncated dungeon-empty
   dungeon-truncated table-extremes case-clash save-leftover save-unreadable save-impossible
-  save-devnode save-fifos skill-intmax readmarks-huge sound-long"
+  save-devnode save-fifos skill-intmax readmarks-huge sound-long
+  line-narration line-speech line-picture-name line-expression line-question"
 cases=${*:-$all_cases}
 
 # The title, its load list with the first three slots, a new game and its first scenes.

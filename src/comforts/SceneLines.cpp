@@ -1,5 +1,8 @@
 #include "comforts/SceneLines.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "app/GameDlg.h"
 #include "data/ConstantTables.h"
 
@@ -35,12 +38,18 @@ void SceneLines::PollWindows(const CGameDlg& dlg, std::vector<SceneLine>& out)
         const CMessageWindow& w = dlg.m_messageWindows[i];
         if (!w.visible || w.text.empty()) {
             m_text[i].clear();
+            m_size[i] = 0;
             m_shown[i] = 0;
             continue;
         }
+        // Texts are told apart by their length and their start: comparing and copying a line of
+        // megabytes at every poll would cost far more than showing it.
+        constexpr size_t kComparedBytes = size_t(1) << 16;
+        const std::string_view start(w.text.data(), std::min(w.text.size(), kComparedBytes));
         // A text set again starts typing from its beginning: the same words said twice.
-        const bool fresh = w.text != m_text[i] || w.shownBytes < m_shown[i];
-        m_text[i] = w.text;
+        const bool fresh = w.text.size() != m_size[i] || start != m_text[i] || w.shownBytes < m_shown[i];
+        m_text[i].assign(start);
+        m_size[i] = w.text.size();
         m_shown[i] = w.shownBytes;
         if (fresh)
             out.push_back(SceneLine{SpeakerOf(w.faceSet), w.text, false});

@@ -24,7 +24,8 @@ private:
     void PollWindows(const CGameDlg& dlg, std::vector<SceneLine>& out);
     void PollAnswers(const CGameDlg& dlg, std::vector<SceneLine>& out);
 
-    std::string m_text[2];
+    std::string m_text[2];  // the start of each window's text (see PollWindows)
+    size_t m_size[2] = {0, 0};
     int m_shown[2] = {0, 0};
     bool m_choiceOpen = false;
     CListPanel m_choice;  // the open choice list as last seen, to tell which item was clicked

@@ -28,10 +28,21 @@ struct DibImage {
 };
 
 // Reads a game picture such as "BMP\\LOGO.BMP". Nothing when the file is missing (silently) or
-// is no readable bitmap (said once on stderr with the file name). A picture that would take
-// more than `room` bytes decoded is not decoded: it comes without pixels, like one too large
-// for any surface (pass the display's SlotRoom for the slot it goes to).
-std::optional<DibImage> ReadDibFile(std::string_view gamePath, int64_t room = CDisplay::kMaxSlotBytes);
+// is no readable bitmap: the reason goes to `why` when given, else once on stderr with the file
+// name. A picture that would take more than `room` bytes decoded is not decoded: it comes
+// without pixels, like one too large for any surface (pass the display's SlotRoom for the slot
+// it goes to). Top-down pictures come bottom-up like all others, with a positive height.
+std::optional<DibImage> ReadDibFile(std::string_view gamePath, int64_t room = CDisplay::kMaxSlotBytes,
+                                    std::string* why = nullptr);
+
+// Why a picture of this size gets no slot surface ("8193 pixels wide, more than 8192"), with
+// `room` bytes left for it; empty when it fits.
+std::string SurfaceSizeFault(const BitmapHeader& header, int64_t room);
+
+// Shows a loader's surface-failure message with the reason added, in the frame and on stderr,
+// once per message for the display: a scene that loads the same broken picture again says
+// nothing more.
+void ReportPictureFailure(CDisplay& display, const std::string& message, const std::string& why);
 
 // What is wrong with a picture file: why it would not show in the game (unreadable,
 // undecodable, too large), or, with `shows` set, why it shows but costs the game dearly (a

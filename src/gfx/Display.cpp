@@ -153,6 +153,7 @@ void CDisplay::Release()
     m_slotBytes = 0;
     m_loaded.clear();
     m_headers.clear();
+    m_reportedPictures.clear();
     m_window = nullptr;
     m_created = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     // Reads a Windows bitmap into a slot. The path is a game path such as "BMP\\LOGO.BMP",
     // found through GameFiles(); a missing file leaves the slot untouched.
     bool LoadBitmap(int slot, const std::string& path);
+    // True the first time a picture's failure message is given (see ReportPictureFailure).
+    bool FirstPictureReport(const std::string& text);
 
     // An opaque copy; the rectangle is cut in place where the copy would pass the back buffer's
     // right or bottom edge. Nothing else is clipped.
@@ -122,4 +125,5 @@ private:
     int64_t m_slotBudget = kMaxSlotBytes;
     std::vector<int> m_loaded;
     std::vector<BitmapHeader> m_headers;
+    std::set<std::string> m_reportedPictures;
 };

@@ -37,14 +37,14 @@ bool IsOpeningPunctuation(char32_t c)
 }
 
 void WrapParagraph(const std::u32string& text, size_t begin, size_t end, int maxWidth, const LineWidth& width,
-                   WideCharacters wide, std::vector<LineSpan>& lines)
+                   WideCharacters wide, size_t maxLines, std::vector<LineSpan>& lines)
 {
     if (begin == end) {
         lines.push_back({begin, end});
         return;
     }
     size_t pos = begin;
-    while (pos < end) {
+    while (pos < end && lines.size() < maxLines) {
         size_t fits = pos;
         size_t lastBreak = pos;
         while (fits < end) {
@@ -86,7 +86,7 @@ bool CanBreakBefore(const std::u32string& text, size_t i, WideCharacters wide)
 }
 
 std::vector<LineSpan> BreakLines(const std::u32string& text, int maxWidth, bool singleLine, const LineWidth& width,
-                                 WideCharacters wide)
+                                 WideCharacters wide, size_t maxLines)
 {
     std::vector<LineSpan> lines;
     if (singleLine) {
@@ -94,10 +94,10 @@ std::vector<LineSpan> BreakLines(const std::u32string& text, int maxWidth, bool 
         return lines;
     }
     size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
+    for (size_t i = 0; i <= text.size() && lines.size() < maxLines; ++i) {
         if (i < text.size() && text[i] != U'\r' && text[i] != U'\n')
             continue;
-        WrapParagraph(text, start, i, maxWidth, width, wide, lines);
+        WrapParagraph(text, start, i, maxWidth, width, wide, maxLines, lines);
         if (i + 1 < text.size() && text[i] == U'\r' && text[i + 1] == U'\n')
             ++i;
         start = i + 1;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ bool CanBreakBefore(const std::u32string& text, size_t i, WideCharacters wide = 
 
 // Splits at CR, LF and CR LF, then wraps each paragraph greedily into lines no wider than
 // maxWidth; a run wider than a whole line is cut where it stops fitting, and every line takes
-// at least one character. A single line is never split.
+// at least one character. A single line is never split. At most `maxLines` lines are made:
+// what a window cannot show is not laid out.
 std::vector<LineSpan> BreakLines(const std::u32string& text, int maxWidth, bool singleLine, const LineWidth& width,
-                                 WideCharacters wide = WideCharacters::AllNonAscii);
+                                 WideCharacters wide = WideCharacters::AllNonAscii, size_t maxLines = SIZE_MAX);

@@ -100,13 +100,30 @@ std::string Utf8Of(const std::u32string& text, size_t begin, size_t end)
     return out;
 }
 
+// How many bytes of a text can matter to a rectangle `width` wide showing `rows` lines: no glyph
+// is narrower than a pixel, so no line holds more characters than the rectangle is wide, and a
+// character takes at most four bytes. A row to spare covers the look-ahead of the line break.
+// Texts within the bound lay out as a whole; a longer one costs what a full rectangle costs.
+size_t ShowableBytes(int64_t width, int64_t rows)
+{
+    constexpr int64_t kAtLeast = 4096;
+    const int64_t perRow = std::clamp<int64_t>(width, 0, kFar) + 2;
+    return size_t(std::max(kAtLeast, (std::clamp<int64_t>(rows, 0, kFar) + 2) * perRow * 4));
+}
+
 std::vector<LineSpan> LayOut(TextFont* font, const std::u32string& text, int maxWidth, uint32_t format,
-                             Encoding encoding)
+                             Encoding encoding, size_t maxLines)
 {
     return BreakLines(
         text, maxWidth, (format & DT_SINGLELINE) != 0,
         [font](const std::u32string& t, size_t begin, size_t end) { return TextWidth(font, Utf8Of(t, begin, end)); },
-        encoding == Encoding::Utf8 ? WideCharacters::CjkOnly : WideCharacters::AllNonAscii);
+        encoding == Encoding::Utf8 ? WideCharacters::CjkOnly : WideCharacters::AllNonAscii, maxLines);
+}
+
+// The lines a rectangle `shownHeight` tall can show, one more for a line cut at its foot.
+size_t ShowableLines(int64_t shownHeight, int size)
+{
+    return size_t(std::clamp<int64_t>(shownHeight, 0, kFar) / size + 1);
 }
 
 struct DrawnLine {
@@ -170,20 +187,22 @@ DrawnTextCache& Cache()
     return cache;
 }
 
-std::string CacheKey(std::string_view text, Encoding encoding, int width, int height, int size, ColorRef colour,
-                     bool bold, uint32_t format)
+std::string CacheKey(std::string_view text, Encoding encoding, int width, int height, int shownHeight, int size,
+                     ColorRef colour, bool bold, uint32_t format)
 {
-    const int32_t fields[] = {width, height, size, int32_t(colour), bold ? 1 : 0, int32_t(format), int32_t(encoding)};
+    const int32_t fields[] = {width,        height, shownHeight,     size, int32_t(colour), bold ? 1 : 0,
+                              int32_t(format), int32_t(encoding)};
     std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
     key.append(text);
     return key;
 }
 
-DrawnText Draw(TextFont* font, std::string_view bytes, Encoding encoding, int width, int height, int size,
-               ColorRef colour, uint32_t format)
+// Lines from `shownHeight` below the rectangle's top down are not drawn: they would be cut off.
+DrawnText Draw(TextFont* font, std::string_view bytes, Encoding encoding, int width, int height, int shownHeight,
+               int size, ColorRef colour, uint32_t format)
 {
     const std::u32string text = Decode(bytes, encoding);
-    const std::vector<LineSpan> lines = LayOut(font, text, width, format, encoding);
+    const std::vector<LineSpan> lines = LayOut(font, text, width, format, encoding, ShowableLines(shownHeight, size));
     DrawnText drawn;
     int dy = 0;
     if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
@@ -203,8 +222,7 @@ DrawnText Draw(TextFont* font, std::string_view bytes, Encoding encoding, int wi
             drawn.lines.push_back({std::move(picture), dx, dy});
         }
         dy += size;
-        // Lines wholly below the rectangle would be clipped away.
-        if (!(format & DT_NOCLIP) && dy >= height)
+        if (dy >= shownHeight)
             break;
     }
     return drawn;
@@ -238,6 +256,12 @@ int DrawOnSurface(SDL_Surface* target, const Rect& rect, std::string_view text, 
     }
     if (text.empty())
         return 0;
+    // Lines below the rectangle are clipped away; unclipped text runs on to the target's foot. A
+    // single line may be centred on any width, so it is given the target's width on either side.
+    const int shownHeight =
+        (format & DT_NOCLIP) ? int(std::clamp<int64_t>(int64_t(target->h) - rect.top, -kFar, kFar)) : height;
+    const int64_t shownWidth = (format & DT_SINGLELINE) ? int64_t(width) + 2 * int64_t(target->w) : width;
+    text = text.substr(0, std::min(text.size(), ShowableBytes(shownWidth, shownHeight / size + 1)));
     TextFont* font = OpenTextFont(size, bold);
     if (!font)
         return -1;
@@ -245,10 +269,10 @@ int DrawOnSurface(SDL_Surface* target, const Rect& rect, std::string_view text, 
     DrawnTextCache& cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
     cache.DropIfStale(TextFontGeneration());
-    const std::string key = CacheKey(text, encoding, width, height, size, colour, bold, format);
+    const std::string key = CacheKey(text, encoding, width, height, shownHeight, size, colour, bold, format);
     const DrawnText* drawn = cache.Find(key);
     if (!drawn)
-        drawn = cache.Add(key, Draw(font, text, encoding, width, height, size, colour, format));
+        drawn = cache.Add(key, Draw(font, text, encoding, width, height, shownHeight, size, colour, format));
 
     SDL_Rect oldClip;
     SDL_GetClipRect(target, &oldClip);
@@ -294,8 +318,12 @@ TextExtent MeasureUtf8Text(std::string_view utf8, int size, bool bold, int maxWi
     if (!font)
         return extent;
     std::lock_guard<std::mutex> guard(Cache().lock);
-    const std::u32string text = Decode(utf8.substr(0, utf8.find('\0')), Encoding::Utf8);
-    for (const LineSpan& line : LayOut(font, text, maxWidth, DT_WORDBREAK, Encoding::Utf8)) {
+    // Nothing taller than a screen is measured: the box it sizes could not show more.
+    constexpr int kScreenHeight = 625;
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    utf8 = utf8.substr(0, std::min(utf8.size(), ShowableBytes(maxWidth, kScreenHeight / size + 1)));
+    const std::u32string text = Decode(utf8, Encoding::Utf8);
+    for (const LineSpan& line : LayOut(font, text, maxWidth, DT_WORDBREAK, Encoding::Utf8, ShowableLines(kScreenHeight, size))) {
         extent.width = std::max(extent.width, TextWidth(font, Utf8Of(text, line.begin, line.end)));
         extent.height += size;
     }

@@ -35,6 +35,9 @@ size_t CharacterBoundary(const std::string& text, size_t bytes)
     return at;
 }
 
+// Far more than any balloon can show.
+constexpr size_t kMostShownBytes = size_t(1) << 16;
+
 }  // namespace
 
 void CTextWindow::Reset()
@@ -53,16 +56,17 @@ void CTextWindow::DrawAt(int px, int py)
     if (text.empty())
         return;
     BlitWindow(*this, px, py);
-    std::string shown;
-    if (instant) {
-        shown = text;
-    } else {
+    size_t upTo = text.size();
+    if (!instant) {
         // A double-byte character still takes two draws, but shows whole on the second: the
         // game drew its lead byte alone for one draw, a box where a glyph should be.
         if (shownBytes < static_cast<int>(text.size()))
             ++shownBytes;
-        shown = text.substr(0, CharacterBoundary(text, static_cast<size_t>(std::max(shownBytes, 0))));
+        upTo = static_cast<size_t>(std::max(shownBytes, 0));
     }
+    // Only the start of a long text can show in the balloon: finding where the shown part ends
+    // need not walk megabytes of it at every draw.
+    const std::string shown = text.substr(0, CharacterBoundary(text, std::min(upTo, kMostShownBytes)));
     DrawTextAt(shown, px, py);
 }
 

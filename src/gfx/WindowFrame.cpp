@@ -5,7 +5,6 @@
 #include "gfx/BitmapLoader.h"
 #include "gfx/Display.h"
 #include "gfx/MenuPanel.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
@@ -80,12 +79,18 @@ void ReadWindowBitmap(CMenuPanel& panel, int slot, const std::string& path)
     if (!panel.display)
         return;
     CDisplay& display = *panel.display;
-    auto dib = ReadDibFile(path, display.SlotRoom(slot));
-    if (!dib)
+    const std::string failed = "サーフェスの初期化に失敗しました。ReadWnd:" + path;
+    const int64_t room = display.SlotRoom(slot);
+    std::string why;
+    auto dib = ReadDibFile(path, room, &why);
+    if (!dib) {
+        if (!why.empty())
+            ReportPictureFailure(display, failed, why);
         return;
+    }
     const BitmapHeader& header = dib->header;
     if (!display.CreateSlotSurface(slot, header.width, header.height, kColourKey)) {
-        ShowErrorBox("サーフェスの初期化に失敗しました。ReadWnd:" + path);
+        ReportPictureFailure(display, failed, SurfaceSizeFault(header, room));
         return;
     }
     DrawDib(display, slot, 0, 0, *dib);
@@ -100,12 +105,18 @@ void LoadFrameSheet(CDisplay& display)
     // The sheet also counts as missing when slot 3 lost its surface (another display, a test).
     if (g_frameSheetLoaded && display.IsSlotLoaded(kFrameSheetSlot))
         return;
-    auto dib = ReadDibFile(kFrameSheetPath, display.SlotRoom(kFrameSheetSlot));
-    if (!dib)
+    const std::string failed = std::string("サーフェスの初期化に失敗しました。(ReadFlm)") + kFrameSheetPath;
+    const int64_t room = display.SlotRoom(kFrameSheetSlot);
+    std::string why;
+    auto dib = ReadDibFile(kFrameSheetPath, room, &why);
+    if (!dib) {
+        if (!why.empty())
+            ReportPictureFailure(display, failed, why);
         return;
+    }
     const BitmapHeader& header = dib->header;
     if (!display.CreateSlotSurface(kFrameSheetSlot, header.width, header.height, kColourKey)) {
-        ShowErrorBox(std::string("サーフェスの初期化に失敗しました。(ReadFlm)") + kFrameSheetPath);
+        ReportPictureFailure(display, failed, SurfaceSizeFault(header, room));
         return;
     }
     DrawDib(display, kFrameSheetSlot, 0, 0, *dib);

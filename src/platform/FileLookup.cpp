@@ -62,6 +62,10 @@ std::optional<std::vector<std::string>> FileLookup::SplitGamePath(std::string_vi
 
 std::optional<fs::path> FileLookup::MatchEntry(const fs::path& dir, const std::string& name, bool warn)
 {
+    // No file system has longer names: a script's megabyte of name is simply not there.
+    constexpr size_t kLongestName = 255;
+    if (name.size() > kLongestName)
+        return std::nullopt;
     auto it = m_listings.find(dir);
     if (it == m_listings.end()) {
         Listing listing;
@@ -116,8 +120,9 @@ void FileLookup::WarnRefused(std::string_view gamePath)
     if (m_warned)
         return;
     m_warned = true;
-    std::fprintf(stderr, "corvan: refused file name \"%.*s\": names must stay inside the game folder\n",
-                 static_cast<int>(gamePath.size()), gamePath.data());
+    constexpr size_t kShown = 300;
+    std::fprintf(stderr, "corvan: refused file name \"%.*s%s\": names must stay inside the game folder\n",
+                 static_cast<int>(std::min(gamePath.size(), kShown)), gamePath.data(), gamePath.size() > kShown ? "..." : "");
 }
 
 std::optional<fs::path> FileLookup::Resolve(std::string_view gamePath)

@@ -158,6 +158,7 @@ struct BrokenCase {
     const char* name;
     std::function<std::string()> bytes;
     Outcome outcome;
+    const char* why = "";  // the reason the message gives, for the outcomes with a message
 };
 
 std::string Valid24() { return SolidBmp(10, 10, kRed); }
@@ -171,37 +172,77 @@ std::string HeaderOnly(int32_t width, int32_t height)
     return bytes;
 }
 
-// Broken or hostile files never read outside the file: an unreadable one is refused and the
-// slot keeps its picture; sizes that no surface can have fail like a surface that cannot be
-// created; size fields that merely lie are not trusted.
+// Broken or hostile files never read outside the file. One that cannot be decoded leaves the
+// slot its picture; one whose size no surface can have fails like a surface that cannot be
+// created. Either way one message keeps the game's words and adds why; size fields that merely
+// lie are not trusted.
 TEST_F(BitmapLoaderTest, BrokenFilesAreRefused)
 {
+    const std::string png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 29);
     const std::vector<BrokenCase> cases = {
-        {"empty file", [] { return std::string(); }, Outcome::SlotKept},
-        {"cut inside the header", [] { return Valid24().substr(0, 30); }, Outcome::SlotKept},
-        {"cut inside the pixels", [] { return Valid24().substr(0, 200); }, Outcome::SlotKept},
-        {"last row short", [] { auto b = Valid24(); b.pop_back(); return b; }, Outcome::SlotKept},
-        {"not a bitmap", [] { std::string b = Valid24(); b[0] = 'G'; b[1] = 'I'; return b; }, Outcome::SlotKept},
-        {"unknown header size", [] { auto b = Valid24(); Set32(b, 14, 20); return b; }, Outcome::SlotKept},
-        {"pixel offset past the end", [] { auto b = Valid24(); Set32(b, 10, 0x7FFFFF00); return b; }, Outcome::SlotKept},
-        {"7 bits per pixel", [] { auto b = Valid24(); Set16(b, 28, 7); return b; }, Outcome::SlotKept},
+        {"empty file", [] { return std::string(); }, Outcome::SlotKept, "an empty file, not a BMP picture"},
+        {"PNG data", [&] { return png; }, Outcome::SlotKept, "not a BMP picture: this is PNG data"},
+        {"JPEG data", [] { return std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) + std::string(60, '\x01'); },
+         Outcome::SlotKept, "not a BMP picture: this is JPEG data"},
+        {"text", [] { return std::string("#PICTURE town.bmp\r\nHello there.\r\n"); }, Outcome::SlotKept,
+         "not a BMP picture: this is text"},
+        {"a sound", [] { return std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0", 20) + std::string(40, '\0'); },
+         Outcome::SlotKept, "not a BMP picture: this is WAV sound data"},
+        {"no signature", [] { std::string b = Valid24(); b[0] = 'X'; b[1] = 'Y'; return b; }, Outcome::SlotKept,
+         "it does not start with \"BM\""},
+        {"cut inside the header", [] { return Valid24().substr(0, 30); }, Outcome::SlotKept, "truncated header"},
+        {"cut inside the pixels", [] { return Valid24().substr(0, 200); }, Outcome::SlotKept, "pixel rows missing"},
+        {"last row short", [] { auto b = Valid24(); b.pop_back(); return b; }, Outcome::SlotKept, "pixel rows missing"},
+        {"unknown header size", [] { auto b = Valid24(); Set32(b, 14, 20); return b; }, Outcome::SlotKept,
+         "unknown or truncated header"},
+        {"pixel offset past the end", [] { auto b = Valid24(); Set32(b, 10, 0x7FFFFF00); return b; },
+         Outcome::SlotKept, "pixel rows missing"},
+        {"pixel offset inside the header", [] { auto b = Valid24(); Set32(b, 10, 20); return b; }, Outcome::SlotKept,
+         "start inside its header"},
+        {"7 bits per pixel", [] { auto b = Valid24(); Set16(b, 28, 7); return b; }, Outcome::SlotKept,
+         "7 bits per pixel, which no BMP picture has"},
+        {"masks for 24 bits", [] { auto b = Valid24(); Set32(b, 30, 3); return b; }, Outcome::SlotKept,
+         "colour masks with 24 bits per pixel"},
+        {"JPEG inside", [] { auto b = Valid24(); Set32(b, 30, 4); return b; }, Outcome::SlotKept,
+         "JPEG data inside a BMP picture"},
+        {"16-bit masks all zero",
+         [] { return MakeBmpForm({2, 2, 16, 3, 40, {0, 0, 0}, {}}, [](int, int) { return 0xFFFFu; }); },
+         Outcome::SlotKept, "colour masks are all zero"},
+        {"16-bit bitfields cut short",
+         [] {
+             auto b = MakeBmpForm({3, 4, 16, 3, 40, {0xF800, 0x07E0, 0x001F}, {}}, [](int, int) { return 0xFFFFu; });
+             return b.substr(0, b.size() - 3);
+         },
+         Outcome::SlotKept, "pixel rows missing"},
+        {"run-length stored top-down",
+         [] { auto b = Valid8(); Set32(b, 30, 1); Set32(b, 22, uint32_t(-4)); return b; }, Outcome::SlotKept,
+         "only uncompressed pictures may be stored top-down"},
         {"colour count over the depth", [] { auto b = Valid8(); Set32(b, 46, 0x7FFFFFFF); return b; }, Outcome::Loaded},
         {"file size field far too large", [] { auto b = Valid24(); Set32(b, 2, 0xFFFFFFF0); return b; }, Outcome::Loaded},
         {"file size field too small", [] { auto b = Valid24(); Set32(b, 2, 3); return b; }, Outcome::Loaded},
         {"image size field lies", [] { auto b = Valid24(); Set32(b, 34, 0xFFFFFFFF); return b; }, Outcome::Loaded},
-        {"zero width", [] { return HeaderOnly(0, 10); }, Outcome::SurfaceFailed},
-        {"zero height", [] { return HeaderOnly(10, 0); }, Outcome::SurfaceFailed},
-        {"negative width", [] { return HeaderOnly(-10, 10); }, Outcome::SurfaceFailed},
-        {"negative height", [] { return HeaderOnly(10, -10); }, Outcome::SurfaceFailed},
-        {"wider than any picture", [] { return HeaderOnly(CDisplay::kMaxSurfaceSide + 1, 1); }, Outcome::SurfaceFailed},
-        {"huge both ways", [] { return HeaderOnly(0x7FFFFFFF, 0x7FFFFFFF); }, Outcome::SurfaceFailed},
+        {"zero width", [] { return HeaderOnly(0, 10); }, Outcome::SurfaceFailed, "the size 0 x 10, which no picture has"},
+        {"zero height", [] { return HeaderOnly(10, 0); }, Outcome::SurfaceFailed, "the size 10 x 0, which no picture has"},
+        {"negative width", [] { return HeaderOnly(-10, 10); }, Outcome::SurfaceFailed, "the size -10 x 10"},
+        {"most negative height", [] { return HeaderOnly(10, INT32_MIN); }, Outcome::SurfaceFailed,
+         "the size 10 x -2147483648"},
+        {"wider than any picture", [] { return HeaderOnly(CDisplay::kMaxSurfaceSide + 1, 1); }, Outcome::SurfaceFailed,
+         "8193 pixels wide, more than 8192"},
+        {"taller than any picture, top-down", [] { return HeaderOnly(2, -(CDisplay::kMaxSurfaceSide + 1)); },
+         Outcome::SurfaceFailed, "8193 pixels high, more than 8192"},
+        {"huge both ways", [] { return HeaderOnly(0x7FFFFFFF, 0x7FFFFFFF); }, Outcome::SurfaceFailed,
+         "2147483647 pixels wide"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // A fresh display each time: the same message is shown only once per display.
+        display.Release();
+        ASSERT_TRUE(display.Create(nullptr, 800, 625, CDisplay::kDefaultSlotCount, false));
         SDL_Surface* before = Preload(6);
         messages.clear();
         folder.Write("BMP/bad.bmp", c.bytes());
         const bool loaded = display.LoadBitmap(6, "BMP\\bad.bmp");
+        const std::string message = "サーフェスの初期化に失敗しました。BMP\\bad.bmp (";
         switch (c.outcome) {
         case Outcome::Loaded:
             EXPECT_TRUE(loaded);
@@ -214,7 +255,9 @@ TEST_F(BitmapLoaderTest, BrokenFilesAreRefused)
             EXPECT_FALSE(loaded);
             EXPECT_EQ(display.Slot(6), before);
             EXPECT_EQ(display.Header(6).width, 3);
-            EXPECT_TRUE(messages.empty());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind(message, 0), 0u) << messages[0];
+            EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
             break;
         case Outcome::SurfaceFailed:
             EXPECT_FALSE(loaded);
@@ -222,10 +265,120 @@ TEST_F(BitmapLoaderTest, BrokenFilesAreRefused)
             EXPECT_FALSE(display.IsSlotLoaded(6));
             EXPECT_EQ(display.Header(6).width, 0);
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。BMP\\bad.bmp");
+            EXPECT_EQ(messages[0].rfind(message, 0), 0u) << messages[0];
+            EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
             break;
         }
     }
+}
+
+// A picture the game cannot show says so once: a scene loading it again, or another slot
+// loading it, adds no message; the game goes on with the next picture.
+TEST_F(BitmapLoaderTest, EachFailureIsShownOnce)
+{
+    folder.Write("BMP/TITLE.BMP", "\x89PNG\r\n\x1A\n");
+    folder.Write("BMP/wide.bmp", HeaderOnly(9000, 2));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(display.LoadBitmap(0, "BMP\\TITLE.BMP"));
+        EXPECT_FALSE(display.LoadBitmap(1 + i, "BMP\\wide.bmp"));
+    }
+    folder.Write("BMP/good.bmp", SolidBmp(2, 2, kGreen));
+    EXPECT_TRUE(display.LoadBitmap(0, "BMP\\good.bmp"));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。BMP\\TITLE.BMP (not a BMP picture: this is PNG data)");
+    EXPECT_EQ(messages[1], "サーフェスの初期化に失敗しました。BMP\\wide.bmp (9000 pixels wide, more than 8192)");
+}
+
+// A channel value scaled from a mask's width to eight bits.
+struct Channel {
+    uint32_t mask;
+    int Shift() const
+    {
+        int shift = 0;
+        while (mask && !((mask >> shift) & 1))
+            ++shift;
+        return shift;
+    }
+    uint32_t Top() const { return mask >> Shift(); }
+    // The stored value nearest an eight-bit level.
+    uint32_t Encode(uint32_t level) const { return ((level * Top() + 127) / 255) << Shift() & mask; }
+    // How far a decoded level may be from the one encoded: half a step of the channel, plus one
+    // for rounding either way.
+    int Slack() const { return int(128 / Top()) + 1; }
+};
+
+struct FormCase {
+    const char* name;
+    BmpForm form;
+};
+
+// The forms of the format a picture may come in (the kinds a conformance suite holds), each
+// made here from the format's rules and checked pixel by pixel against the colours it encodes.
+TEST_F(BitmapLoaderTest, LoadsEveryUncompressedForm)
+{
+    const std::vector<uint32_t> grey = GreyRamp(256);
+    const std::vector<FormCase> cases = {
+        {"8 bits, top-down", {5, -3, 8, 0, 40, {}, grey}},
+        {"24 bits, top-down", {5, -3, 24}},
+        {"24 bits, V4 header", {5, 3, 24, 0, 108}},
+        {"16 bits, default 5-5-5", {5, 3, 16}},
+        {"16 bits, bitfields 5-6-5", {5, 3, 16, 3, 40, {0xF800, 0x07E0, 0x001F}}},
+        {"16 bits, odd masks 4-10-2", {5, 3, 16, 3, 40, {0x000F, 0x3FF0, 0xC000}}},
+        {"16 bits, alpha bitfields 4-4-4-4", {5, 3, 16, 6, 40, {0x0F00, 0x00F0, 0x000F, 0xF000}}},
+        {"32 bits, default", {5, 3, 32}},
+        {"32 bits, bitfields 10-10-10 reversed", {5, 3, 32, 3, 40, {0x000003FF, 0x000FFC00, 0x3FF00000}}},
+        {"32 bits, bitfields with uncommon masks", {5, 3, 32, 3, 40, {0xFF000000, 0x00FF0000, 0x0000FF00}}},
+        {"32 bits, narrow and wide channels", {5, 3, 32, 3, 40, {0x00000007, 0x0007FFF8, 0xFFF80000}}},
+        {"32 bits, alpha bitfields", {5, 3, 32, 6, 40, {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}}},
+        {"32 bits, bitfields in a V5 header, top-down", {5, -3, 32, 3, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}}},
+        {"16 bits, bitfields in a 56-byte header", {5, 3, 16, 3, 56, {0x7C00, 0x03E0, 0x001F, 0x8000}}},
+    };
+    auto colour = [](int x, int y) {
+        return uint32_t((x * 97 + y * 31) & 0xFF) << 16 | uint32_t((x * 53 + y * 151) & 0xFF) << 8 |
+               uint32_t((x * 211 + y * 17 + 40) & 0xFF);
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BmpForm& f = c.form;
+        std::vector<uint32_t> masks = f.masks;
+        if (f.compression == 0 && f.bitCount == 16)
+            masks = {0x7C00, 0x03E0, 0x001F};
+        if (f.compression == 0 && f.bitCount == 32)
+            masks = {0xFF0000, 0x00FF00, 0x0000FF};
+        const Channel red{masks.empty() ? 0 : masks[0]}, green{masks.empty() ? 0 : masks[1]},
+            blue{masks.empty() ? 0 : masks[2]};
+        const uint32_t alpha = masks.size() > 3 ? masks[3] : f.bitCount == 32 && f.compression == 0 ? 0xFF000000 : 0;
+        auto raw = [&](int x, int y) -> uint32_t {
+            if (f.bitCount == 8)
+                return uint32_t(x + 3 * y);
+            const uint32_t c = colour(x, y);
+            if (f.bitCount == 24)
+                return c;
+            // Alpha, or the bits no mask claims, hold noise the picture must not show.
+            return red.Encode(c >> 16) | green.Encode((c >> 8) & 0xFF) | blue.Encode(c & 0xFF) |
+                   (uint32_t(x * 0x9E3779B9u + y * 0x7F4A7C15u) & (alpha | ~(red.mask | green.mask | blue.mask)));
+        };
+        folder.Write("BMP/FORM.BMP", MakeBmpForm(f, raw));
+        ASSERT_TRUE(display.LoadBitmap(5, "BMP\\form.bmp"));
+        SDL_Surface* slot = display.Slot(5);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_EQ(slot->w, 5);
+        ASSERT_EQ(slot->h, 3);
+        EXPECT_EQ(display.Header(5).height, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint32_t want = f.bitCount == 8 ? grey[raw(x, y)] : colour(x, y);
+                const uint32_t got = PixelAt(slot, x, y);
+                const Channel* channels[] = {&red, &green, &blue};
+                for (int k = 0; k < 3; ++k) {
+                    const int shift = 16 - 8 * k;
+                    const int slack = f.bitCount >= 16 && f.bitCount != 24 ? channels[k]->Slack() : 0;
+                    EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), slack)
+                        << "channel " << k << " at " << x << "," << y;
+                }
+            }
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 // An 8-bit run-length picture: `stream` is the encoded pixel data after the colour table.
@@ -290,7 +443,8 @@ TEST_F(BitmapLoaderTest, PicturesTogetherStayWithinTheBudget)
     ASSERT_TRUE(display.LoadBitmap(11, "BMP\\b.bmp"));
     EXPECT_FALSE(display.LoadBitmap(12, "BMP\\c.bmp"));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。BMP\\c.bmp");
+    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。BMP\\c.bmp (150 x 100 pixels, 59 KiB decoded, more than the 0 KiB "
+                           "the pictures already shown leave)");
     // Replacing a slot's picture counts its old one as gone.
     EXPECT_TRUE(display.LoadBitmap(11, "BMP\\a.bmp"));
     EXPECT_FALSE(ReadDibFile("BMP\\c.bmp", display.SlotRoom(12))->pixels);
@@ -318,9 +472,14 @@ TEST_F(BitmapLoaderTest, PictureFaultSaysWhy)
         {"run-length, largest, ended", Rle8(8192, 8192, {0, kRed}, std::string("\x10\x01\x00\x01", 4)),
          "8192 x 8192 pixels, 256 MiB decoded, more than a quarter", true},
         {"just under a quarter", Rle8(4096, 8191, {0, kRed}, std::string("\x00\x01", 2)), ""},
-        {"too wide", HeaderOnly(CDisplay::kMaxSurfaceSide + 1, 2), "more than 8192 on a side"},
+        {"too wide", HeaderOnly(CDisplay::kMaxSurfaceSide + 1, 2), "8193 pixels wide, more than 8192"},
         {"no size", HeaderOnly(0, 2), "which no picture has"},
-        {"not a bitmap", "GIF89a", "too short"},
+        {"top-down", MakeBmpForm({2, -2, 24}, [](int, int) { return kRed; }), ""},
+        {"GIF", "GIF89a", "not a BMP picture: this is GIF data"},
+        {"PNG", "\x89PNG\r\n\x1A\n", "not a BMP picture: this is PNG data"},
+        {"alpha bitfields cut short",
+         MakeBmpForm({4, 4, 32, 6, 40, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}, [](int, int) { return 0u; }).substr(0, 100),
+         "pixel rows missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,4 +67,35 @@ TEST(LineBreaking, ARunWithNoAllowedBreakIsStillCut)
 {
     // Nothing but closing marks: no line may start anywhere, yet the text must still fit.
     EXPECT_EQ(Lines(U"。。。。。。。", 50), (std::vector<std::u32string>{U"。。。。。", U"。。"}));
+}
+
+// A window showing three lines lays out three, and measures nothing past them: a text of any
+// length costs what those lines cost.
+TEST(LineBreaking, StopsAtTheLinesAWindowShows)
+{
+    const std::u32string text = U"one two three four five six\r\nseven\r\n\r\neight nine";
+    int measured = 0;
+    const auto width = [&measured](const std::u32string&, size_t begin, size_t end) {
+        measured = std::max(measured, int(end));
+        return int(end - begin) * 10;
+    };
+    const struct {
+        size_t maxLines;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {1, {U"one"}},
+        {3, {U"one", U"two", U"three"}},
+        {9, {U"one", U"two", U"three", U"four", U"five", U"six", U"seven", U"", U"eight"}},
+        {SIZE_MAX, {U"one", U"two", U"three", U"four", U"five", U"six", U"seven", U"", U"eight", U"nine"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxLines);
+        measured = 0;
+        std::vector<std::u32string> lines;
+        for (const LineSpan& span : BreakLines(text, 50, false, width, WideCharacters::AllNonAscii, c.maxLines))
+            lines.push_back(text.substr(span.begin, span.end - span.begin));
+        EXPECT_EQ(lines, c.lines);
+        if (c.maxLines == 3)
+            EXPECT_LE(measured, int(text.find(U"four")) + 1);
+    }
 }

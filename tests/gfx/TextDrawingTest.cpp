@@ -279,3 +279,48 @@ TEST_F(TextDrawingTest, TranslatedWordsBreakAtSpaces)
         EXPECT_EQ(Ink({0, size, 800, 2 * size}).right, first.right);
     }
 }
+
+std::vector<uint32_t> BackPixels(const CDisplay& display)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 625; ++y)
+        for (int x = 0; x < 800; ++x)
+            pixels.push_back(PixelAt(display.BackBuffer(), x, y));
+    return pixels;
+}
+
+std::string Repeated(const std::string& unit, size_t bytes)
+{
+    std::string out;
+    while (out.size() < bytes)
+        out += unit;
+    return out;
+}
+
+// A text of megabytes shows what its window can show of it: the same pixels as its first few
+// hundred characters, in the message window's rectangle, unclipped and in a tiny one.
+TEST_F(TextDrawingTest, AHugeTextShowsItsStartLikeAShortOne)
+{
+    struct Case {
+        const char* name;
+        std::string unit;
+        Rect rect;
+        uint32_t format;
+    } cases[] = {
+        {"characters without spaces", kZhong + kWen, {30, 400, 490, 590}, 0},
+        {"words and spaces", "Castle bells ring at dawn ", {30, 400, 490, 590}, 0},
+        {"short lines", kZhong + "\r\n", {30, 400, 490, 590}, 0},
+        {"unclipped from above the screen", kWen + kZhong + kZhong, {100, -300, 400, -200}, DT_NOCLIP},
+        {"one character wide", kZhong, {10, 10, 40, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paper();
+        DrawTextOnBack(display, c.rect, Repeated(c.unit, 3000), 26, kWhite, true, c.format);
+        const std::vector<uint32_t> start = BackPixels(display);
+        ASSERT_FALSE(Ink().Empty());
+        Paper();
+        DrawTextOnBack(display, c.rect, Repeated(c.unit, 4 << 20), 26, kWhite, true, c.format);
+        EXPECT_TRUE(BackPixels(display) == start);
+    }
+}

@@ -267,6 +267,27 @@ TEST(Lint, FindsSkillValuesTheBattleClamps)
         EXPECT_EQ(CountLines(r.out, {at + std::to_string(quiet) + ": "}), 0) << quiet << "\n" << r.out;
 }
 
+// A ruler whose table level is the largest 32-bit value: the label lint looks for is the one
+// the battle builds, whose level stops there, not one past it.
+TEST(Lint, LevelUpLabelsAtTheLargestLevel)
+{
+    DemoCopy demo;
+    std::string chars = demo.Read("DAT/char.dat");
+    const size_t lineEnd = chars.find_first_of("\r\n");
+    size_t cut = lineEnd;
+    for (int fields = 0; fields < 3; ++fields)
+        cut = chars.rfind(',', cut - 1);
+    const std::string name = chars.substr(0, chars.find(','));
+    chars.replace(cut, lineEnd - cut, ",2147483647,1,0");  // level, next-level mark, troops
+    std::ofstream(demo.Root() / "DAT/char.dat", std::ios::binary) << chars;
+
+    ProgramResult r = RunLint(demo.Root().string());
+    EXPECT_EQ(CountLines(r.out, {"SIN/levelup.sin:1: ", GbkToUtf8("\"" + name + "_2147483647\""),
+                                 "ruler 0 reaching level 2147483647"}),
+              1)
+        << r.out;
+}
+
 // A loop with no line that waits for the player, and no way out, is found at the jump that
 // closes it; loops that show text, offer a way out or end are not.
 TEST(Lint, FindsLoopsThatNeverWaitForThePlayer)

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "audio/WaveFile.h"
+#include "battle/BattleFlow.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "data/GameState.h"
@@ -156,10 +157,11 @@ void Linter::CheckLevelUpLabels()
         ruler.exp = kMostExperience;
         const std::string where = m_charLines.shownPath + ":" + std::to_string(m_charLines.LineOf(size_t(r)));
         for (int scenes = 0; scenes < 1000 && ruler.nextExp > 0 && ruler.exp >= ruler.nextExp; ++scenes) {
-            const std::string label = std::string(ruler.name) + "_" + std::to_string(ruler.level + 1);
+            // The battle's label, whose level stops at the largest 32-bit value.
+            const std::string label = LevelUpLabel(ruler);
             const int at = levelup.engine.FindLabel(label);
             if (at == 0) {
-                NeedLabel(levelup, label, "ruler " + std::to_string(r) + " reaching level " + std::to_string(ruler.level + 1),
+                NeedLabel(levelup, label, "ruler " + std::to_string(r) + " reaching level " + label.substr(label.rfind('_') + 1),
                           m_charLines.shownPath, m_charLines.LineOf(size_t(r)));
                 break;
             }

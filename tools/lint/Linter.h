@@ -48,9 +48,21 @@ inline std::string WithoutSpaces(std::string text)
     return text;
 }
 
+// A name or text in a finding; one of megabytes (a damaged script line) is cut short between
+// characters, with its length.
 inline std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    constexpr size_t kLongest = 200;
+    if (text.size() <= kLongest)
+        return "\"" + text + "\"";
+    size_t cut = 0;
+    while (cut < kLongest) {
+        const size_t next = cut + (IsLeadByte(static_cast<unsigned char>(text[cut])) ? 2 : 1);
+        if (next > kLongest)
+            break;
+        cut = next;
+    }
+    return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 // A script of the folder as the engine loads it, with where its lines came from.

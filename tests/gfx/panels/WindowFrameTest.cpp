@@ -130,9 +130,13 @@ TEST_F(WindowFrameTest, SheetSurfaceFailureIsReportedAndRetried)
     folder.WriteOversizedBmp("FLM.BMP");
     BuildFrame(panel, 112, 40, 40);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。(ReadFlm)BMP\\FLM.BMP");
+    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。(ReadFlm)BMP\\FLM.BMP (8200 pixels wide, more than 8192)");
+    // Not marked loaded, so tried again at the next frame, without saying it again.
     BuildFrame(panel, 112, 40, 40);
-    EXPECT_EQ(messages.size(), 2u);  // not marked loaded, so tried again
+    EXPECT_EQ(messages.size(), 1u);
+    WriteFrameSheet(folder);
+    ASSERT_TRUE(BuildFrame(panel, 112, 40, 40));
+    EXPECT_EQ(SlotPixel(112, 0, 0), PixelOf(TileColour(0, 0)));
 }
 
 TEST_F(WindowFrameTest, FailedFrameSurfaceLeavesPanelUnchanged)
@@ -167,7 +171,7 @@ TEST_F(WindowFrameTest, ReadWindowBitmapLoadsSizeOrReports)
     folder.WriteOversizedBmp("choice2.bmp");
     ReadWindowBitmap(target, 108, "BMP\\choice2.bmp");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。ReadWnd:BMP\\choice2.bmp");
+    EXPECT_EQ(messages[0], "サーフェスの初期化に失敗しました。ReadWnd:BMP\\choice2.bmp (8200 pixels wide, more than 8192)");
     EXPECT_EQ(target.width, 30);
 }
 
