@@ -7,10 +7,12 @@
 #                  under TSan, every test again under ASan/UBSan, each fuzzer for FUZZ_SECONDS,
 #                  and the random-input soak over the demo under ASan/UBSan
 #   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
-#   make deb     - build, then the Debian package corvan_<version>_<arch>.deb in $(BUILD), checked by lintian
+#   make deb     - the Debian packages corvan_<version>_<arch>.deb and corvan-demo_<version>_all.deb
+#                  in $(DEB_BUILD), built with dpkg-buildflags and checked by lintian
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
+DEB_BUILD  ?= build-deb
 JOBS       ?= 2
 FUZZ_SECONDS ?= 60
 SOAK_INPUTS ?= 50000
@@ -82,9 +84,13 @@ soak: fuzz-configure
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-deb: build
-	cd $(BUILD) && cpack -G DEB
-	lintian --fail-on error $(BUILD)/corvan_*.deb
+# The packages come from a build of their own, compiled and linked with dpkg-buildflags.
+deb: deps
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVAN_DPKG_BUILDFLAGS=ON \
+	  -DCORVAN_BENCH=OFF $(LAUNCHER)
+	cmake --build $(DEB_BUILD) -j$(JOBS) --target corvan corvan-tool corvan_demo corvan_docs corvan_icons
+	cd $(DEB_BUILD) && cpack -G DEB
+	lintian --fail-on warning $(DEB_BUILD)/corvan_*.deb $(DEB_BUILD)/corvan-demo_*.deb
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEB_BUILD)

@@ -15,6 +15,7 @@ PACKAGES=(
   ccache libasound2-dev
   libgettextpo-dev
   dpkg-dev lintian
+  appstream librsvg2-bin desktop-file-utils
 )
 
 missing=()

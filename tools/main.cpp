@@ -11,7 +11,7 @@ std::vector<ToolCommand>& ToolCommands()
 
 static void PrintUsage(FILE* out)
 {
-    std::fprintf(out, "usage: corvan-tool COMMAND ...\n");
+    std::fprintf(out, "usage: corvan-tool COMMAND ...\n       corvan-tool --help | --version\n");
     for (const ToolCommand& c : ToolCommands())
         std::fprintf(out, "  corvan-tool %s\n", c.usage.c_str());
 }
@@ -21,6 +21,10 @@ int main(int argc, char** argv)
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("corvan-tool %s\n", CORVAN_VERSION);
+        return 0;
     }
     for (const ToolCommand& c : ToolCommands())
         if (c.name == argv[1])

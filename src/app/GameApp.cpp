@@ -211,7 +211,7 @@ int CGameApp::Run(int argc, char** argv)
         return 2;
     }
     SetGameFolder(dataDir);
-    SaveFolderChoice saves = ChooseSaveFolder(dataDir, cl.saveDir);
+    SaveFolderChoice saves = ChooseSaveFolder(dataDir, cl.saveDir, ExecutablePath());
     // The game folder's own SAVE goes through the game's file lookup, as it always did.
     SetSaveFolder(saves.inGameFolder ? std::filesystem::path() : saves.folder);
     if (cl.verbose)

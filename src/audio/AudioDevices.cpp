@@ -2,51 +2,23 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "audio/AudioOutMixer.h"
+#include "platform/SoundFontLookup.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
 #include "platform/sdl/SdlMusicDevice.h"
 #include "platform/sdl/SdlSoundPlayer.h"
-
-#ifndef CORVAN_DEFAULT_SOUNDFONT
-#define CORVAN_DEFAULT_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2"
-#endif
 
 AudioDevices::AudioDevices() = default;
 AudioDevices::~AudioDevices() = default;
 AudioDevices::AudioDevices(AudioDevices&&) noexcept = default;
 AudioDevices& AudioDevices::operator=(AudioDevices&&) noexcept = default;
 
-namespace {
-
-bool Readable(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
-} // namespace
-
 std::string FindSoundFont(const std::string& fromCommandLine)
 {
-    if (!fromCommandLine.empty())
-        return Readable(fromCommandLine) ? fromCommandLine : std::string();
-    if (const char* env = std::getenv("SDL_SOUNDFONTS"); env && *env) {
-        std::string list = env;
-        size_t start = 0;
-        while (start <= list.size()) {
-            size_t end = list.find(';', start);
-            if (end == std::string::npos)
-                end = list.size();
-            std::string one = list.substr(start, end - start);
-            if (!one.empty() && Readable(one))
-                return one;
-            start = end + 1;
-        }
-    }
-    return Readable(CORVAN_DEFAULT_SOUNDFONT) ? std::string(CORVAN_DEFAULT_SOUNDFONT) : std::string();
+    const char* env = std::getenv("SDL_SOUNDFONTS");
+    return FindSoundFontIn(fromCommandLine, env ? env : "", DebianSoundFonts());
 }
 
 AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, bool headless)

@@ -33,5 +33,5 @@ struct AudioDevices {
 AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, bool headless);
 
 // The SoundFont to use: --soundfont, else the first readable file of SDL_SOUNDFONTS
-// (';'-separated), else the Debian timgm6mb one; "" when none can be read.
+// (';'-separated), else Debian's default GM SoundFonts; "" when none can be read.
 std::string FindSoundFont(const std::string& fromCommandLine);

@@ -1,5 +1,7 @@
 #include "data/SaveFolder.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,8 +37,10 @@ SaveFolderChoice ChooseSaveFolder(const SaveFolderInputs& in)
     std::error_code ec;
     const bool isFolder = existing && fs::is_directory(*existing, ec);
     fs::path gameSave = isFolder ? *existing : in.gameRoot / "SAVE";
-    const bool writable = in.writable && (isFolder ? in.writable(gameSave) : in.writable(in.gameRoot));
-    if (writable)
+    const fs::path decides = isFolder ? gameSave : in.gameRoot;
+    const bool writable = in.writable && in.writable(decides);
+    const bool owned = !in.ownedByPlayer || in.ownedByPlayer(decides);
+    if (writable && owned && !IsUnderAny(in.gameRoot, in.installedDataRoots))
         return {gameSave, true};
 
     fs::path base;
@@ -49,13 +53,41 @@ SaveFolderChoice ChooseSaveFolder(const SaveFolderInputs& in)
     return {base / "corvan" / SaveGameName(in.gameRoot) / "SAVE", false};
 }
 
-SaveFolderChoice ChooseSaveFolder(const fs::path& gameRoot, const std::string& saveDirOption)
+bool IsUnderAny(const fs::path& folder, const std::vector<fs::path>& roots)
+{
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    for (const fs::path& root : roots) {
+        if (root.empty())
+            continue;
+        const fs::path rootFull = fs::weakly_canonical(fs::absolute(root, ec), ec);
+        const fs::path relative = full.lexically_relative(rootFull);
+        if (!relative.empty() && *relative.begin() != "..")
+            return true;
+    }
+    return false;
+}
+
+SaveFolderChoice ChooseSaveFolder(const fs::path& gameRoot, const std::string& saveDirOption,
+                                  const fs::path& executable)
 {
     auto env = [](const char* name) {
         const char* v = std::getenv(name);
         return std::string(v ? v : "");
     };
-    SaveFolderInputs in{gameRoot, saveDirOption, env("XDG_DATA_HOME"), env("HOME"),
-                        [](const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }};
+    std::string home = env("HOME");
+    // A service or `env -i` may start the game without $HOME; the account still has one.
+    if (home.empty())
+        if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_dir)
+            home = account->pw_dir;
+    SaveFolderInputs in{gameRoot, saveDirOption, env("XDG_DATA_HOME"), home,
+                        [](const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; },
+                        [](const fs::path& p) {
+                            struct stat st {};
+                            return ::stat(p.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+                        },
+                        {}};
+    if (!executable.empty())
+        in.installedDataRoots.push_back(executable.parent_path().parent_path() / "share");
     return ChooseSaveFolder(in);
 }

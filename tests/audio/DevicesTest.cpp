@@ -5,6 +5,7 @@
 
 #include "AudioFixtures.h"
 #include "audio/AudioDevices.h"
+#include "platform/SoundFontLookup.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
 
@@ -52,9 +53,10 @@ TEST(SoundFontChoice, CommandLineThenEnvironmentThenTheInstalledOne)
     EXPECT_EQ(FindSoundFont(""), b) << "the first readable entry of SDL_SOUNDFONTS";
 
     ScopedEnv none("SDL_SOUNDFONTS", nullptr);
-    std::string installed = FindSoundFont("");
+    const std::string installed = FindSoundFont("");
+    const std::vector<std::filesystem::path> debian = DebianSoundFonts();
     if (!installed.empty()) {
-        EXPECT_NE(installed.find("TimGM6mb.sf2"), std::string::npos);
+        EXPECT_NE(std::find(debian.begin(), debian.end(), installed), debian.end()) << installed;
     }
 }
 

@@ -421,6 +421,9 @@ TEST(SaveFolderChoice, GameFolderWhenWritableElseTheDataFolder)
     auto writableExcept = [](std::filesystem::path denied) {
         return [denied](const std::filesystem::path& p) { return p != denied; };
     };
+    auto notOwned = [](std::filesystem::path other) {
+        return [other](const std::filesystem::path& p) { return p != other; };
+    };
     struct Case {
         const char* what;
         SaveFolderInputs in;
@@ -434,6 +437,19 @@ TEST(SaveFolderChoice, GameFolderWhenWritableElseTheDataFolder)
          std::filesystem::path("/home/p/.local/share/corvan") / name / "SAVE", false},
         {"--save-dir wins", {root, "/mine", "/xdg", "/home/p", writableExcept("/")}, "/mine", false},
         {"nowhere else to go", {root, "", "", "", writableExcept(root / "save")}, root / "save", true},
+        // Root may write anywhere: only where the game lies and who owns it keep it untouched.
+        {"installed game run by root", {root, "", "/xdg", "/home/p", writableExcept("/"), nullptr, {root.parent_path()}},
+         std::filesystem::path("/xdg/corvan") / name / "SAVE", false},
+        {"installed data folder named with ..",
+         {root, "", "/xdg", "/home/p", writableExcept("/"), nullptr, {root / ".." / ".." / root.parent_path().filename()}},
+         std::filesystem::path("/xdg/corvan") / name / "SAVE", false},
+        {"a data folder whose name begins the game folder's is no parent of it",
+         {root, "", "/xdg", "/home/p", writableExcept("/"), nullptr, {root.parent_path() / name.substr(0, name.size() - 1)}},
+         root / "save", true},
+        {"SAVE of another owner", {root, "", "/xdg", "/home/p", writableExcept("/"), notOwned(root / "save")},
+         std::filesystem::path("/xdg/corvan") / name / "SAVE", false},
+        {"an existing SAVE decides, not the game folder's owner",
+         {root, "", "/xdg", "/home/p", writableExcept("/"), notOwned(root)}, root / "save", true},
     };
     for (const Case& c : cases) {
         SaveFolderChoice got = ChooseSaveFolder(c.in);
@@ -447,6 +463,8 @@ TEST(SaveFolderChoice, GameFolderWhenWritableElseTheDataFolder)
     EXPECT_EQ(ChooseSaveFolder(in).folder, std::filesystem::path("/xdg/corvan") / bare.Root().filename() / "SAVE");
     in.writable = writableExcept("/");
     EXPECT_EQ(ChooseSaveFolder(in).folder, bare.Root() / "SAVE");
+    in.ownedByPlayer = notOwned(bare.Root());
+    EXPECT_EQ(ChooseSaveFolder(in).folder, std::filesystem::path("/xdg/corvan") / bare.Root().filename() / "SAVE");
 
     EXPECT_EQ(SaveGameName("/usr/share/corvan/demo/"), "demo");
     EXPECT_EQ(SaveGameName("/"), "game");
