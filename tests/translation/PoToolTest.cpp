@@ -255,6 +255,10 @@ TEST(PoTool, CheckReportsEachKindOfFaultAtItsLine)
     std::filesystem::remove(folder.Root() / "game/SIN/staff.sin");
     const ProgramResult clean = RunCorvanTool("po check " + Q(folder.Root() / "game") + " " + Q(po), true);
     EXPECT_EQ(clean.status, 0) << clean.out;
+    EXPECT_EQ(RunCorvanTool("po check " + Q(folder.Root() / "game") + " " + Q(po) + " --lang-font " +
+                            Q(folder.Root() / "no-such-font.ttf"))
+                  .status,
+              2);
     EXPECT_NE(clean.out.find(main + ": 1 translated, 0 fuzzy, 1 untranslated"), std::string::npos) << clean.out;
 }
 

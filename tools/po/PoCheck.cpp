@@ -2,6 +2,7 @@
 // line as FILE:LINE: what, and each catalogue's progress.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -262,8 +263,15 @@ void CheckTables(const fs::path& po, const std::string& gameDir, std::vector<std
 
 int RunCheck(int argc, char** argv)
 {
-    if (argc != 3)
-        return PoUsage("po check needs GAMEDIR and PODIR");
+    // --lang-font FILE measures with the face the translation will be played with (the game's
+    // --font); without it, with the game's default face, or an estimate when there is none.
+    if (argc == 5 && !std::strcmp(argv[3], "--lang-font")) {
+        std::error_code ec;
+        if (!fs::is_regular_file(argv[4], ec))
+            return PoUsage("--lang-font names no font file");
+        SetTextFontFile(argv[4]);
+    } else if (argc != 3)
+        return PoUsage("po check needs GAMEDIR and PODIR, and takes --lang-font FILE");
     std::vector<ScriptSource> scripts;
     std::vector<std::string> findings;
     if (!FindScripts(argv[1], scripts, findings))

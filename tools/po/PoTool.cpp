@@ -30,7 +30,7 @@ namespace {
 const char kPoUsage[] =
     "po extract GAMEDIR OUTDIR\n"
     "  corvan-tool po update GAMEDIR PODIR\n"
-    "  corvan-tool po check GAMEDIR PODIR\n"
+    "  corvan-tool po check GAMEDIR PODIR [--lang-font FILE]\n"
     "  corvan-tool po inject GAMEDIR PODIR OUTDIR";
 
 }  // namespace
