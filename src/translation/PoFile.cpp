@@ -2,6 +2,7 @@
 
 #include <gettext-po.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -142,10 +143,48 @@ std::string FirstBytesAt(std::string_view text, size_t at)
     return out;
 }
 
+bool IsUtf8Charset(const std::string& charset)
+{
+    std::string lower;
+    for (char c : charset)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "utf-8" || lower == "utf8";
+}
+
+// The offset of the first byte that is not part of well-formed UTF-8, or npos. Checked here
+// rather than through iconv: almost every catalogue is UTF-8, and a large one has many texts.
+size_t FirstNonUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
+                                                                   : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+        if (n == 0 || i + n > text.size())
+            return i;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return i;
+        const unsigned char second = n > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second > 0x9F) || (b == 0xF0 && second < 0x90) ||
+            (b == 0xF4 && second > 0x8F))
+            return i;
+        i += n;
+    }
+    return std::string_view::npos;
+}
+
 // Every text of the entry in UTF-8; the first that is not valid in the charset says why not.
 std::string ConvertEntry(PoEntry& entry, const std::string& charset)
 {
+    const bool utf8Already = IsUtf8Charset(charset);
     for (std::string* text : {&entry.context, &entry.msgid, &entry.msgstr, &entry.previousMsgid}) {
+        if (utf8Already) {
+            const size_t bad = FirstNonUtf8(*text);
+            if (bad != std::string_view::npos)
+                return "the bytes " + FirstBytesAt(*text, bad) + " are not UTF-8 (see the header's charset)";
+            continue;
+        }
         size_t bad = 0;
         std::optional<std::string> utf8 = ToUtf8(*text, charset, &bad);
         if (!utf8)
