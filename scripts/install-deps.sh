@@ -13,7 +13,7 @@ PACKAGES=(
   timgm6mb-soundfont fonts-arphic-uming
   xvfb xauth libx11-dev xdotool
   ccache libasound2-dev
-  libgettextpo-dev
+  libgettextpo-dev gettext
   dpkg-dev lintian
   appstream librsvg2-bin desktop-file-utils
 )

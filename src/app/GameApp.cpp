@@ -66,6 +66,7 @@ void ShowTranslations(CGameDlg& dlg, CScriptTranslator* translator)
     for (CScriptEngine* engine : {&dlg.m_mainScript, &dlg.m_staffScript, &dlg.m_battleScript, &dlg.m_mazeScript,
                                   &dlg.m_promScript, &dlg.m_shopScript, &dlg.m_levelupScript})
         engine->SetTextFilter(translator);
+    dlg.AddLayer(MakeTableTranslationLayer(translator->Tables()));
 }
 
 // What the command line adds to the game beside its rules.

@@ -79,6 +79,26 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8, size_t* badOffset)
     return out;
 }
 
+std::optional<std::string> ToUtf8(std::string_view text, const std::string& charset, size_t* badOffset)
+{
+    Converter converter("UTF-8", charset.c_str());
+    if (!converter.Ok())
+        return std::nullopt;
+    std::string out;
+    const size_t left = converter.Run(text, out);
+    if (left != 0) {
+        if (badOffset)
+            *badOffset = text.size() - left;
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool CharsetKnown(const std::string& charset)
+{
+    return Converter("UTF-8", charset.c_str()).Ok();
+}
+
 std::string MarkUtf8Text(std::string_view utf8)
 {
     std::string out(1, kUtf8TextMark);

@@ -14,6 +14,12 @@ std::string GbkToUtf8(std::string_view gbk);
 // valid UTF-8). badOffset, when given, receives the byte offset of the first such character.
 std::optional<std::string> Utf8ToGbk(std::string_view utf8, size_t* badOffset = nullptr);
 
+// Text in the named character set (an iconv name: "GBK", "ISO-8859-1", "UTF-8"...) as UTF-8;
+// nothing when the set is unknown or the text is not valid in it (badOffset as above). From
+// "UTF-8" it checks that the text is valid UTF-8.
+std::optional<std::string> ToUtf8(std::string_view text, const std::string& charset, size_t* badOffset = nullptr);
+bool CharsetKnown(const std::string& charset);
+
 // Texts on their way to the screen are code page 936 bytes unless they begin with this byte,
 // which no code page 936 character uses: then UTF-8 follows (a translation, say). Panels and
 // windows pass texts through unchanged, so only the text drawing needs to know.

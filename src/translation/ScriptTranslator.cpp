@@ -7,6 +7,7 @@
 
 #include "data/TextEncoding.h"
 #include "translation/ScriptTexts.h"
+#include "translation/TextContexts.h"
 
 std::string ScriptNameOf(const std::string& path)
 {
@@ -19,6 +20,8 @@ std::string ScriptNameOf(const std::string& path)
 
 std::string ExpandUtf8Variables(CScriptEngine& engine, std::string text)
 {
+    const size_t limit = std::max(text.size(), CScriptEngine::kMaxExpandBytes);
+    int replacements = 0;
     size_t from = 0;
     for (;;) {
         const size_t p = text.find('@', from);
@@ -42,6 +45,9 @@ std::string ExpandUtf8Variables(CScriptEngine& engine, std::string text)
             from = p + 1;  // as in the engine, the closing "@" may open the next reference
             continue;
         }
+        if (replacements >= CScriptEngine::kMaxExpandReplacements || text.size() - (q - p + 1) + value.size() > limit)
+            break;
+        ++replacements;
         text.replace(p, q - p + 1, value);
         from = p + value.size();
     }
@@ -50,16 +56,15 @@ std::string ExpandUtf8Variables(CScriptEngine& engine, std::string text)
 
 void CScriptTranslator::AddCatalogue(const std::string& script, const PoCatalogue& catalogue)
 {
-    Catalogue& lines = m_scripts[script];
-    const std::string prefix = script + ".sin:";
+    Catalogue& texts = m_scripts[script];
+    const std::string file = script + ".sin";
     for (const PoEntry& entry : catalogue.entries) {
-        if (entry.msgstr.empty() || entry.fuzzy || entry.context.compare(0, prefix.size(), prefix) != 0)
+        if (entry.msgstr.empty() || entry.fuzzy)
             continue;
-        const std::string number = entry.context.substr(prefix.size());
-        if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            number.size() > 9)
-            continue;
-        lines[std::stoi(number)] = {entry.msgid, entry.msgstr};
+        if (const std::optional<int> line = LineOfLineContext(entry.context, file))
+            texts.byLine[*line] = {entry.msgid, entry.msgstr};
+        else if (entry.context == file || entry.context.compare(0, file.size() + 1, file + "#") == 0)
+            texts.byKey[{entry.context, entry.msgid}] = entry.msgstr;
     }
 }
 
@@ -70,31 +75,65 @@ void CScriptTranslator::LoadFolder(const std::string& dir, std::vector<std::stri
         const std::filesystem::path& path = item.path();
         std::string ext = path.extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext != ".po" || !item.is_regular_file(ec))
+        if (ext != ".po")
             continue;
         const PoCatalogue catalogue = ReadPoFile(path.string());
         for (const std::string& error : catalogue.errors)
             problems.push_back(PoErrorAt(path.string(), error));
         if (!catalogue.opened)
-            problems.push_back(path.string() + ": cannot be read");
-        std::string script = ScriptNameOf(path.stem().string());
-        AddCatalogue(script, catalogue);
+            continue;
+        const std::string name = ScriptNameOf(path.stem().string());
+        if (name == kTablesCatalogue)
+            m_tables.AddCatalogue(catalogue);
+        else
+            AddCatalogue(name, catalogue);
     }
     if (ec)
         problems.push_back(dir + ": " + ec.message());
 }
 
-const CScriptTranslator::Translation* CScriptTranslator::Find(const Catalogue& catalogue, CScriptEngine& engine,
-                                                              int line, int kind) const
+const CScriptTranslator::EngineContexts& CScriptTranslator::ContextsOf(CScriptEngine& engine)
 {
-    auto found = catalogue.find(engine.GetFileLine(line));
-    if (found == catalogue.end())
-        return nullptr;
+    EngineContexts* found = nullptr;
+    for (EngineContexts& e : m_engines)
+        if (e.engine == &engine)
+            found = &e;
+    if (!found) {
+        m_engines.emplace_back();
+        found = &m_engines.back();
+        found->engine = &engine;
+    }
+    // A script is loaded once, but test play may load it again: a new line count finds anew.
+    if (found->lineCount != engine.GetLineCount()) {
+        ScriptFile file;
+        for (int i = 0; i < engine.GetLineCount(); ++i)
+            file.lines.push_back({engine.GetLine(i), engine.GetFileLine(i), {}});
+        const std::vector<ScriptText> texts = FindScriptTexts(file);
+        const std::vector<std::string> contexts = TextContexts(ScriptNameOf(engine.GetName()) + ".sin", file, texts);
+        found->byLine.clear();
+        for (size_t i = 0; i < texts.size(); ++i)
+            found->byLine[texts[i].line] = contexts[i];
+        found->lineCount = engine.GetLineCount();
+    }
+    return *found;
+}
+
+const std::string* CScriptTranslator::Find(const Catalogue& catalogue, CScriptEngine& engine, int line, int kind)
+{
     const std::string& written = engine.GetLine(line);
     const std::optional<TextSpan> span = TextSpanOf(written, static_cast<ScriptTextKind>(kind));
-    if (!span || GbkToUtf8(std::string_view(written).substr(span->begin, span->end - span->begin)) != found->second.msgid)
+    if (!span)
         return nullptr;
-    return &found->second;
+    const std::string msgid = GbkToUtf8(std::string_view(written).substr(span->begin, span->end - span->begin));
+    const EngineContexts& contexts = ContextsOf(engine);
+    if (const auto context = contexts.byLine.find(line); context != contexts.byLine.end()) {
+        if (const auto found = catalogue.byKey.find({context->second, msgid}); found != catalogue.byKey.end())
+            return &found->second;
+    }
+    const auto old = catalogue.byLine.find(engine.GetFileLine(line));
+    if (old != catalogue.byLine.end() && old->second.first == msgid)
+        return &old->second.second;
+    return nullptr;
 }
 
 void CScriptTranslator::FilterTexts(CScriptEngine& engine, int line, ScriptCode code, ScriptArgs& args, int argCount)
@@ -105,8 +144,8 @@ void CScriptTranslator::FilterTexts(CScriptEngine& engine, int line, ScriptCode 
     auto put = [&](int at, ScriptTextKind kind, size_t arg) {
         if (arg >= args.size() || static_cast<int>(arg) >= argCount)
             return;
-        if (const Translation* t = Find(script->second, engine, at, static_cast<int>(kind)))
-            args[arg] = MarkUtf8Text(ExpandUtf8Variables(engine, t->msgstr));
+        if (const std::string* t = Find(script->second, engine, at, static_cast<int>(kind)))
+            args[arg] = MarkUtf8Text(ExpandUtf8Variables(engine, *t));
     };
     switch (code) {
     case ScriptCode::Text:

@@ -7,7 +7,9 @@
 #include "data/TextEncoding.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptReader.h"
+#include "platform/FileReader.h"
 #include "translation/ScriptTexts.h"
+#include "translation/TextContexts.h"
 
 namespace {
 
@@ -106,10 +108,32 @@ ScriptShape ShapeOf(std::string_view bytes)
     for (const ScriptText& t : FindScriptTexts(file)) {
         const std::string& line = shape.skeleton[static_cast<size_t>(t.line)];
         const TextSpan span = *TextSpanOf(line, t.kind);
-        shape.skeleton[static_cast<size_t>(t.line)] = line.substr(0, span.begin) + '\x01' + line.substr(span.end);
+        std::string skeleton = line.substr(0, span.begin) + '\x01' + line.substr(span.end);
+        // A CR right after a text is kept in the line or dropped by the reader depending on the
+        // text's last character; either way it is part of the line end, not of what is read.
+        if (skeleton.size() >= 2 && skeleton.compare(skeleton.size() - 2, 2, "\x01\r") == 0)
+            skeleton.pop_back();
+        shape.skeleton[static_cast<size_t>(t.line)] = std::move(skeleton);
         shape.texts.emplace_back(t.kind, t.text);
     }
     return shape;
+}
+
+// Why the game would not read the whole new file as it reads the old one; empty when it would.
+std::string WhyUnreadableFile(std::string_view before, std::string_view after, bool complemented)
+{
+    if (after.size() > kMaxScriptFileBytes)
+        return "the translated script would be " + std::to_string(after.size()) + " bytes, more than the game reads (" +
+               std::to_string(kMaxScriptFileBytes) + ")";
+    // A stored 0xFF ends the file where it stands; a NUL ends a text on its way to the host.
+    const char stop = complemented ? '\0' : '\xFF';
+    const char nul = complemented ? '\xFF' : '\0';
+    auto count = [](std::string_view bytes, char c) { return std::count(bytes.begin(), bytes.end(), c); };
+    if (count(after, stop) > count(before, stop))
+        return "the translated script would end early (a byte the reader takes for the end of the file)";
+    if (count(after, nul) > count(before, nul))
+        return "the translated script would hold a NUL byte";
+    return {};
 }
 
 ScriptShape ExpectedShape(ScriptShape shape, const std::vector<const Replacement*>& replacements)
@@ -121,35 +145,33 @@ ScriptShape ExpectedShape(ScriptShape shape, const std::vector<const Replacement
 
 }  // namespace
 
-std::string TextContext(const std::string& scriptName, int fileLine)
-{
-    return scriptName + ":" + std::to_string(fileLine);
-}
-
 InjectionResult InjectTranslations(std::string_view fileBytes, const std::string& scriptName,
                                    const PoCatalogue& catalogue)
 {
     InjectionResult result;
     const ScriptFile file = ReadScriptFile(fileBytes, true);
     const std::vector<ScriptText> texts = FindScriptTexts(file);
-    std::map<std::string, size_t> byContext;
+    const std::vector<std::string> contexts = TextContexts(scriptName, file, texts);
+    std::map<std::pair<std::string, std::string>, size_t> byKey;
     for (size_t i = 0; i < texts.size(); ++i)
-        byContext[TextContext(scriptName, texts[i].fileLine)] = i;
+        byKey[{contexts[i], GbkToUtf8(texts[i].text)}] = i;
+    PoCatalogue upgraded = catalogue;
+    UpgradeLineContexts(upgraded, scriptName, texts, contexts);
 
     std::vector<Replacement> replacements;
     std::map<size_t, int> seen;  // text -> the PO line that already translated it
-    for (const PoEntry& entry : catalogue.entries) {
+    for (const PoEntry& entry : upgraded.entries) {
         auto problem = [&](int line, std::string what) { result.problems.push_back({line, std::move(what)}); };
-        auto found = byContext.find(entry.context);
-        if (found == byContext.end()) {
-            problem(entry.line, "msgctxt \"" + entry.context + "\" names no text of " + scriptName);
+        auto found = byKey.find({entry.context, entry.msgid});
+        if (found == byKey.end()) {
+            // A stale entry of a text since changed or removed is harmless when it translates
+            // nothing; one with a translation would be lost without a word.
+            if (!entry.msgstr.empty() && !entry.fuzzy)
+                problem(entry.line, "msgctxt \"" + entry.context + "\" has no text \"" + entry.msgid + "\" in " +
+                                        scriptName + " (was the script changed? run po update)");
             continue;
         }
         const ScriptText& text = texts[found->second];
-        if (entry.msgid != GbkToUtf8(text.text)) {
-            problem(entry.line, "msgid is not the text at " + entry.context + " (was the script changed?)");
-            continue;
-        }
         if (!seen.emplace(found->second, entry.line).second) {
             problem(entry.line, "a second entry for " + entry.context);
             continue;
@@ -188,6 +210,11 @@ InjectionResult InjectTranslations(std::string_view fileBytes, const std::string
     for (const Replacement& r : replacements)
         all.push_back(&r);
     result.bytes = Splice(fileBytes, file.complemented, texts, all);
+    if (const std::string why = WhyUnreadableFile(fileBytes, result.bytes, file.complemented); !why.empty()) {
+        result.problems.push_back({0, why});
+        result.bytes.clear();
+        return result;
+    }
     const ScriptShape original = ShapeOf(fileBytes);
     if (ShapeOf(result.bytes) == ExpectedShape(original, all)) {
         result.translated = static_cast<int>(all.size());
@@ -197,7 +224,7 @@ InjectionResult InjectTranslations(std::string_view fileBytes, const std::string
     for (const Replacement* r : all) {
         if (ShapeOf(Splice(fileBytes, file.complemented, texts, {r})) != ExpectedShape(original, {r}))
             result.problems.push_back(
-                {r->poLine, "the translation of " + TextContext(scriptName, texts[r->text].fileLine) +
+                {r->poLine, "the translation of " + contexts[r->text] + " \"" + GbkToUtf8(texts[r->text].text) + "\"" +
                                 " would change how the game reads the script"});
     }
     if (result.problems.empty())

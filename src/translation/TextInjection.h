@@ -22,6 +22,3 @@ struct InjectionResult {
 // `scriptName` is the file name the contexts use ("main.sin").
 InjectionResult InjectTranslations(std::string_view fileBytes, const std::string& scriptName,
                                    const PoCatalogue& catalogue);
-
-// "main.sin:12" for a text of main.sin on the file's line 12.
-std::string TextContext(const std::string& scriptName, int fileLine);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,16 +40,15 @@ TEST(DemoTranslation, EnglishTranslatesEveryTextAsItStandsNow)
         const PoCatalogue english = ReadPoFile(po.string());
         ASSERT_TRUE(english.opened);
         EXPECT_TRUE(english.errors.empty()) << english.errors.front();
-        std::map<std::string, const PoEntry*> byContext;
+        std::map<std::pair<std::string, std::string>, const PoEntry*> byKey;
         for (const PoEntry& e : english.entries)
-            byContext[e.context] = &e;
+            byKey[{e.context, e.msgid}] = &e;
         for (const PoEntry& text : ReadPoFile(pot.string()).entries) {
-            const auto found = byContext.find(text.context);
-            if (found == byContext.end()) {
+            const auto found = byKey.find({text.context, text.msgid});
+            if (found == byKey.end()) {
                 ADD_FAILURE() << text.context << " has no entry: " << text.msgid;
                 continue;
             }
-            EXPECT_EQ(found->second->msgid, text.msgid) << text.context;
             EXPECT_FALSE(found->second->msgstr.empty() || found->second->fuzzy) << text.context << ": " << text.msgid;
         }
     }
@@ -55,4 +56,24 @@ TEST(DemoTranslation, EnglishTranslatesEveryTextAsItStandsNow)
     const ProgramResult r = RunCorvanTool("po inject " + Q(kDemo) + " " + Q(kDemo / "lang" / "en") + " " +
                                           Q(folder.Root() / "out"), true);
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(DemoTranslation, EnglishIsUpToDateForPoUpdate)
+{
+    // Brought up to date against the demo as built, the shipped catalogues do not change: every
+    // entry is in today's form and none is new, changed or removed.
+    TempFolder folder("demo-en-update");
+    std::filesystem::copy(kDemo / "lang" / "en", folder.Root() / "en");
+    const ProgramResult r = RunCorvanTool("po update " + Q(kDemo) + " " + Q(folder.Root() / "en"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const auto& item : fs::directory_iterator(kDemo / "lang" / "en")) {
+        SCOPED_TRACE(item.path().filename().string());
+        EXPECT_NE(r.out.find(item.path().filename().string() + ": 0 new, 0 changed, 0 removed"), std::string::npos)
+            << r.out;
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::string shipped(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(folder.Read("en/" + item.path().filename().string()), shipped);
+    }
+    const ProgramResult check = RunCorvanTool("po check " + Q(kDemo) + " " + Q(kDemo / "lang" / "en"));
+    EXPECT_EQ(check.status, 0) << check.out;
 }

@@ -6,6 +6,7 @@
 #include "TranslationTestSupport.h"
 #include "script/ScriptEngine.h"
 #include "translation/ScriptTexts.h"
+#include "translation/TextContexts.h"
 #include "translation/TextInjection.h"
 
 using namespace translationtest;
@@ -30,8 +31,11 @@ const char kScene[] =
 std::vector<PoText> TemplateOf(const std::string& bytes)
 {
     std::vector<PoText> entries;
-    for (const ScriptText& t : FindScriptTexts(ReadScriptFile(bytes)))
-        entries.push_back({TextContext("main.sin", t.fileLine), GbkToUtf8(t.text), ""});
+    const ScriptFile file = ReadScriptFile(bytes);
+    const std::vector<ScriptText> texts = FindScriptTexts(file);
+    const std::vector<std::string> contexts = TextContexts("main.sin", file, texts);
+    for (size_t i = 0; i < texts.size(); ++i)
+        entries.push_back({contexts[i], GbkToUtf8(texts[i].text), ""});
     return entries;
 }
 
@@ -92,10 +96,11 @@ TEST(TextInjection, TranslationsReplaceTheTextsInTheScriptsOwnForm)
 {
     TempFolder folder("inject");
     const std::vector<PoText> translations = {
-        {"main.sin:3", "北方的山谷。", "In the northern valley."},
-        {"main.sin:4", "早安！", "Good morning!"},
-        {"main.sin:5", "2选1，请选择：", "2 ways. Which one?"},
-        {"main.sin:7", "再等等", "Wait a week"},
+        {"main.sin", "北方的山谷。", "In the northern valley."},
+        {"main.sin", "早安！", "Good morning!"},
+        {"main.sin", "2选1，请选择：", "2 ways. Which one?"},
+        {"main.sin", "再等等", "Wait a week"},
+        // A catalogue keyed on line numbers is still understood.
         {"main.sin:12", "等待。", "We wait."},
     };
     for (bool complemented : {false, true}) {
@@ -121,16 +126,17 @@ TEST(TextInjection, RefusesWhatTheGameCouldNotReadWithThePoLine)
         const char* says;
     };
     const std::vector<Case> cases = {
-        {{"main.sin:3", "北方的山谷。", "Ünïcode"}, 7, "cannot hold \"Ü\""},
-        {{"main.sin:99", "北方的山谷。", "x"}, 5, "names no text"},
-        {{"other.sin:3", "北方的山谷。", "x"}, 5, "names no text"},
-        {{"main.sin:3", "changed since", "x"}, 5, "msgid is not the text"},
-        {{"main.sin:6", "马上去", "Go, now"}, 7, "cannot hold ','"},
-        {{"main.sin:5", "2选1，请选择：", "Two ways"}, 7, "count of answers, 2"},
-        {{"main.sin:3", "北方的山谷。", "#END"}, 7, "cannot begin with"},
-        {{"main.sin:3", "北方的山谷。", "line\nbreak"}, 7, "line break"},
+        {{"main.sin", "北方的山谷。", "Ünïcode"}, 7, "cannot hold \"Ü\""},
+        {{"main.sin#GO", "北方的山谷。", "x"}, 5, "has no text"},
+        {{"other.sin", "北方的山谷。", "x"}, 5, "has no text"},
+        {{"main.sin", "changed since", "x"}, 5, "has no text"},
+        {{"main.sin:3", "changed since", "x"}, 5, "has no text"},
+        {{"main.sin", "马上去", "Go, now"}, 7, "cannot hold ','"},
+        {{"main.sin", "2选1，请选择：", "Two ways"}, 7, "count of answers, 2"},
+        {{"main.sin", "北方的山谷。", "#END"}, 7, "cannot begin with"},
+        {{"main.sin", "北方的山谷。", "line\nbreak"}, 7, "line break"},
         // The reader pairs the last byte of 田 with the line end and runs into the next line.
-        {{"main.sin:9", "出发。", "时田"}, 7, "end it with punctuation"},
+        {{"main.sin#GO", "出发。", "时田"}, 7, "end it with punctuation"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.msgstr);
@@ -145,4 +151,18 @@ TEST(TextInjection, RefusesWhatTheGameCouldNotReadWithThePoLine)
     ASSERT_EQ(both.problems.size(), 2u);
     EXPECT_EQ(both.problems[0].poLine, 7);
     EXPECT_EQ(both.problems[1].poLine, 9);
+}
+
+TEST(TextInjection, CrLfLinesTakeTranslationsEndingInEitherKindOfCharacter)
+{
+    // A CR after a double-byte character stays in the line, after a single-byte one it is
+    // dropped: a translation may change which, and the script still reads the same.
+    TempFolder folder("crlf");
+    const std::string bytes = "#%%\r\n" + Gbk("北方的山谷") + "\r\nplain text\r\n#END\r\n";
+    const std::vector<PoText> entries = {{"main.sin", "北方的山谷", "In the valley."},
+                                         {"main.sin", "plain text", "谷"}};
+    const InjectionResult result = Inject(folder, bytes, entries);
+    ASSERT_TRUE(result.problems.empty()) << result.problems.front().what;
+    EXPECT_EQ(result.bytes, "#%%\r\nIn the valley.\r\n" + Gbk("谷") + "\r\n#END\r\n");
+    EXPECT_EQ(Shown(result.bytes, 1), (std::vector<std::string>{"In the valley.", "谷"}));
 }

@@ -55,6 +55,13 @@ TEST(TranslatedRun, TheSceneShowsTheTranslationAndDrawsUtf8AsTheGameDrawsItsOwnT
     // A plain name is one of the game's own translations, in its lang folder.
     folder.Write("game/lang/en/main.po", folder.Read("en/main.po"));
     EXPECT_EQ(SceneShot(folder, "shipped", "--lang en"), english);
+    // A catalogue keyed on the text's label keeps working when lines are inserted above it.
+    folder.Write("game/SIN/main.sin",
+                 ScriptFileOf("%% a line added since\n#$x=1\n北方的山谷里，有一座小小的城。\n#END\n", false));
+    folder.Write("keyed/main.po", PoFileText({{"main.sin", "北方的山谷里，有一座小小的城。",
+                                              "A small castle stands in a valley of the north."}}));
+    EXPECT_EQ(SceneShot(folder, "keyed", "--lang '" + (folder.Root() / "keyed").string() + "'"), english);
+    folder.Write("game/SIN/main.sin", ScriptFileOf("北方的山谷里，有一座小小的城。\n#END\n", false));
     // The scripts are not touched.
     EXPECT_EQ(folder.Read("game/SIN/main.sin"), ScriptFileOf("北方的山谷里，有一座小小的城。\n#END\n", false));
 

@@ -85,3 +85,70 @@ TEST(ScriptTranslator, ShowsTranslationsAsMarkedUtf8AndLeavesTheRestAsWritten)
         EXPECT_EQ(Shown(engine), expected);
     }
 }
+
+TEST(ScriptTranslator, EntriesKeyedOnLabelAndTextSurviveLinesInsertedAboveThem)
+{
+    // Every text of the scene translated, as a catalogue of today's form would have it.
+    const std::vector<PoText> entries = {
+        {"main.sin", "北方的山谷。", "In the northern valley."},
+        {"main.sin", "早安！", "Good morning!"},
+        {"main.sin", "2选1，请选择：", "Which way?"},
+        {"main.sin", "马上去", "Now"},
+        {"main.sin", "再等等", "Wait"},
+        {"main.sin#GO", "勇者@hero@有@gold@金币。", "@hero@ has @gold@ gold."},
+        {"main.sin#GO", "改过的文字。", "Changed."},
+        {"main.sin#GO", "模糊。", "Blurred."},
+    };
+    CScriptTranslator translator;
+    translator.AddCatalogue("main", Catalogue(entries));
+    const std::vector<std::string> expected = {
+        MarkUtf8Text("In the northern valley."), Gbk("蕾蒂"), MarkUtf8Text("Good morning!"),
+        MarkUtf8Text("Which way?"), MarkUtf8Text("Now"), MarkUtf8Text("Wait"),
+        MarkUtf8Text("\"蕾蒂\" has 150 gold."), MarkUtf8Text("Changed."), MarkUtf8Text("Blurred."),
+    };
+    // Lines inserted above, between and below the texts move every line number.
+    const std::vector<std::string> scenes = {
+        kScene,
+        std::string("%% a comment\n#$x=1\n") + kScene,
+        std::string(kScene).insert(std::string(kScene).find("#LABEL GO"), "%% before the label\n\n") + "%% end\n",
+    };
+    for (const std::string& scene : scenes) {
+        CScriptEngine engine;
+        engine.LoadFromMemory(ScriptFileOf(scene, false), "GAME/SIN/main.sin");
+        engine.SetTextFilter(&translator);
+        EXPECT_EQ(Shown(engine), expected) << scene;
+    }
+
+    // The same text under another label, or a text that changed, is not translated.
+    CScriptEngine moved;
+    std::string scene = kScene;
+    scene.replace(scene.find("#LABEL GO"), 9, "#LABEL GONE");
+    scene.replace(scene.find("改过的文字。"), std::string("改过的文字。").size(), "改过两次的文字。");
+    moved.LoadFromMemory(ScriptFileOf(scene, false), "GAME/SIN/main.sin");
+    moved.SetTextFilter(&translator);
+    const std::vector<std::string> shown = Shown(moved);
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(shown[6], Gbk("勇者\"蕾蒂\"有150金币。"));
+    EXPECT_EQ(shown[7], Gbk("改过两次的文字。"));
+}
+
+TEST(ScriptTranslator, VariablesInATranslationExpandWithinTheEnginesBounds)
+{
+    CScriptEngine engine;
+    const std::string big(CScriptEngine::kMaxExpandBytes - 10, 'x');
+    engine.LoadFromMemory(ScriptFileOf("@a=@a@@a@\n#$n=7\n@big=" + big + "\n", false), "GAME/SIN/main.sin");
+    ScriptArgs args;
+    int count = 0;
+    for (int i = 0; i < 10 && engine.Step(args, &count) != ScriptCode::End; ++i) {
+    }
+    ASSERT_EQ(engine.GetStringVar("a"), "@a@@a@");
+    // A value that names itself is put in once, not again and again.
+    EXPECT_EQ(ExpandUtf8Variables(engine, "n=@n@, a=@a@"), "n=7, a=@a@@a@");
+    // Two thousand references: the first thousand are replaced, the rest stay as written.
+    std::string refs;
+    for (int i = 0; i < 1000; ++i)
+        refs += "@n@";
+    EXPECT_EQ(ExpandUtf8Variables(engine, refs + refs), std::string(1000, '7') + refs);
+    // A value that would grow the text past kMaxExpandBytes is not put in.
+    EXPECT_EQ(ExpandUtf8Variables(engine, "@big@@big@"), big + "@big@");
+}

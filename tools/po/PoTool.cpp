@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PoGame.h"
+#include "PoTool.h"
 #include "ToolRegistry.h"
 #include "data/AtomicFile.h"
 #include "data/TextEncoding.h"
@@ -18,6 +20,7 @@
 #include "translation/PoFile.h"
 #include "translation/ScriptTexts.h"
 #include "translation/ScriptTranslator.h"
+#include "translation/TableTexts.h"
 #include "translation/TextInjection.h"
 
 namespace fs = std::filesystem;
@@ -26,68 +29,27 @@ namespace {
 
 const char kPoUsage[] =
     "po extract GAMEDIR OUTDIR\n"
+    "  corvan-tool po update GAMEDIR PODIR\n"
+    "  corvan-tool po check GAMEDIR PODIR [--lang-font FILE]\n"
     "  corvan-tool po inject GAMEDIR PODIR OUTDIR";
 
-int Usage(const char* what)
+}  // namespace
+
+int PoUsage(const char* what)
 {
     std::fprintf(stderr, "corvan-tool po: %s\nusage: corvan-tool %s\n", what, kPoUsage);
     return 2;
 }
 
-struct ScriptSource {
-    std::string name;  // "main": catalogue and template names
-    fs::path path;
-};
-
-// Every .sin file of the game's SIN folder (names in any case), by name.
-bool FindScripts(const std::string& gameDir, std::vector<ScriptSource>& scripts)
-{
-    FileLookup lookup(gameDir);
-    const std::optional<fs::path> sin = lookup.Resolve("SIN");
-    std::error_code ec;
-    if (!sin || !fs::is_directory(*sin, ec)) {
-        std::fprintf(stderr, "corvan-tool po: %s has no SIN folder\n", gameDir.c_str());
-        return false;
-    }
-    for (const auto& item : fs::directory_iterator(*sin, ec)) {
-        std::string ext = item.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".sin" && item.is_regular_file(ec))
-            scripts.push_back({ScriptNameOf(item.path().string()), item.path()});
-    }
-    std::sort(scripts.begin(), scripts.end(), [](const ScriptSource& a, const ScriptSource& b) { return a.name < b.name; });
-    return true;
-}
-
-// A script as the game reads it: a regular file of a script's size, else the reason it is not.
-std::string ReadScriptBytes(const fs::path& path, std::string& bytes)
-{
-    const FileReadResult read = ReadRegularFile(path, kMaxScriptFileBytes, bytes);
-    return read.Ok() ? std::string() : read.why.empty() ? "cannot be read" : read.why;
-}
-
-std::vector<PotEntry> TemplateOf(const std::string& bytes, const std::string& fileName)
-{
-    std::vector<PotEntry> entries;
-    for (const ScriptText& text : FindScriptTexts(ReadScriptFile(bytes))) {
-        PotEntry entry;
-        entry.context = TextContext(fileName, text.fileLine);
-        entry.msgid = GbkToUtf8(text.text);
-        if (text.kind == ScriptTextKind::Speech)
-            entry.comment = GbkToUtf8(text.speaker);
-        entry.file = fileName;
-        entry.line = text.fileLine;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
-}
+namespace {
 
 int RunExtract(int argc, char** argv)
 {
     if (argc != 3)
-        return Usage("po extract needs GAMEDIR and OUTDIR");
+        return PoUsage("po extract needs GAMEDIR and OUTDIR");
     std::vector<ScriptSource> scripts;
-    if (!FindScripts(argv[1], scripts))
+    std::vector<std::string> problems;
+    if (!FindScripts(argv[1], scripts, problems))
         return 1;
     std::error_code ec;
     fs::create_directories(argv[2], ec);
@@ -95,20 +57,42 @@ int RunExtract(int argc, char** argv)
         std::fprintf(stderr, "corvan-tool po: cannot make the folder %s\n", argv[2]);
         return 1;
     }
+    const PotHeader header = TemplateHeader(argv[1]);
+    // A script that cannot be read or holds a bad byte costs its own template, not the others.
     for (const ScriptSource& script : scripts) {
         std::string bytes;
         if (const std::string why = ReadScriptBytes(script.path, bytes); !why.empty()) {
-            std::fprintf(stderr, "corvan-tool po: %s: %s\n", script.path.c_str(), why.c_str());
-            return 1;
+            problems.push_back(script.path.string() + ": " + why);
+            continue;
         }
-        const std::vector<PotEntry> entries = TemplateOf(bytes, script.name + ".sin");
+        std::vector<std::string> bad;
+        const std::vector<PotEntry> entries =
+            TemplateOf(CatalogueTextsOf(bytes, script.name + ".sin"), script.name + ".sin", script.path.string(), bad);
+        if (!bad.empty()) {
+            problems.insert(problems.end(), bad.begin(), bad.end());
+            continue;
+        }
         const fs::path out = fs::path(argv[2]) / (script.name + ".pot");
         std::string error;
-        if (!WritePotFile(out.string(), entries, error)) {
-            std::fprintf(stderr, "corvan-tool po: %s\n", error.c_str());
-            return 1;
+        if (!WritePotFile(out.string(), header, entries, error)) {
+            problems.push_back(error);
+            continue;
         }
         std::printf("%s: %zu texts\n", out.c_str(), entries.size());
+    }
+    const std::vector<PotEntry> tables = TableTemplate(argv[1], problems);
+    if (!tables.empty()) {
+        const fs::path out = fs::path(argv[2]) / (std::string(kTablesCatalogue) + ".pot");
+        std::string error;
+        if (!WritePotFile(out.string(), header, tables, error))
+            problems.push_back(error);
+        else
+            std::printf("%s: %zu names\n", out.c_str(), tables.size());
+    }
+    if (!problems.empty()) {
+        PrintAll(problems);
+        std::fprintf(stderr, "corvan-tool po: the templates of the scripts named above were not written\n");
+        return 1;
     }
     return 0;
 }
@@ -122,10 +106,11 @@ bool SameFolder(const fs::path& a, const fs::path& b)
 int RunInject(int argc, char** argv)
 {
     if (argc != 4)
-        return Usage("po inject needs GAMEDIR, PODIR and OUTDIR");
+        return PoUsage("po inject needs GAMEDIR, PODIR and OUTDIR");
     const std::string poDir = argv[2];
     std::vector<ScriptSource> scripts;
-    if (!FindScripts(argv[1], scripts))
+    std::vector<std::string> problems;
+    if (!FindScripts(argv[1], scripts, problems))
         return 1;
     const fs::path outSin = fs::path(argv[3]) / "SIN";
     if (!scripts.empty() && SameFolder(scripts.front().path.parent_path(), outSin)) {
@@ -133,7 +118,6 @@ int RunInject(int argc, char** argv)
         return 1;
     }
 
-    std::vector<std::string> problems;
     std::map<std::string, bool> known;
     std::vector<std::pair<fs::path, std::string>> outputs;
     for (const ScriptSource& script : scripts) {
@@ -146,10 +130,8 @@ int RunInject(int argc, char** argv)
         const fs::path po = fs::path(poDir) / (script.name + ".po");
         std::error_code ec;
         PoCatalogue catalogue;
-        if (fs::exists(po, ec)) {
+        if (fs::exists(po, ec) || fs::is_symlink(po, ec)) {
             catalogue = ReadPoFile(po.string());
-            if (!catalogue.opened)
-                problems.push_back(po.string() + ": cannot be read");
             for (const std::string& error : catalogue.errors)
                 problems.push_back(PoErrorAt(po.string(), error));
         }
@@ -161,7 +143,8 @@ int RunInject(int argc, char** argv)
     }
     std::error_code ec;
     for (const auto& item : fs::directory_iterator(poDir, ec)) {
-        if (item.path().extension() == ".po" && !known.count(ScriptNameOf(item.path().stem().string())))
+        const std::string name = ScriptNameOf(item.path().stem().string());
+        if (item.path().extension() == ".po" && !known.count(name) && name != kTablesCatalogue)
             problems.push_back(item.path().string() + ": names no script of the game");
     }
     if (ec)
@@ -185,7 +168,7 @@ int RunInject(int argc, char** argv)
 int RunPoTool(int argc, char** argv)
 {
     if (argc < 2)
-        return Usage("needs a subcommand");
+        return PoUsage("needs a subcommand");
     const char* sub = argv[1];
     if (!std::strcmp(sub, "--help") || !std::strcmp(sub, "-h")) {
         std::printf("usage: corvan-tool %s\n", kPoUsage);
@@ -193,9 +176,13 @@ int RunPoTool(int argc, char** argv)
     }
     if (!std::strcmp(sub, "extract"))
         return RunExtract(argc - 1, argv + 1);
+    if (!std::strcmp(sub, "update"))
+        return RunUpdate(argc - 1, argv + 1);
+    if (!std::strcmp(sub, "check"))
+        return RunCheck(argc - 1, argv + 1);
     if (!std::strcmp(sub, "inject"))
         return RunInject(argc - 1, argv + 1);
-    return Usage("unknown subcommand");
+    return PoUsage("unknown subcommand");
 }
 
 const ToolRegistration kPoRegistration{"po", kPoUsage, &RunPoTool};
