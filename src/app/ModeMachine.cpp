@@ -106,6 +106,11 @@ void CGameDlg::OnLButtonDown(int x, int y)
         RefreshOverlays();
         return;
     }
+    for (auto& layer : m_layers)
+        if (layer->OnClick(x, y)) {
+            AfterDispatch();
+            return;
+        }
     // The click acts on what is under it: a button that appeared under a pointer that has not
     // moved since is lit first (the game only lit items on moves and used a stale highlight).
     HoverActivePanel(x, y);

@@ -13,7 +13,11 @@ RunSettings SettingsForRun(const CommandLine& cl, const std::filesystem::path& p
         run.file = playerFile;
     run.replayable = run.file.empty() && (cl.headless || !cl.recordFile.empty());
     if (run.replayable) {
+        // Replays stay as they were recorded: what the layer adds to the game's own behaviour
+        // is asked for with --settings.
         run.settings.confirmQuit = false;
+        run.settings.battleNotice = false;
+        run.settings.clickFinishesLine = false;
     } else if (!run.file.empty()) {
         std::vector<std::string> messages;
         ReadSettingsFile(run.file, run.settings, messages);

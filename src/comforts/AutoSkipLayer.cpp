@@ -38,8 +38,30 @@ bool AutoSkipLayer::OnKeyDown(int key)
     else
         return false;
     m_typedOutAt.reset();
+    m_sceneDepth = m_dlg.m_mode == Scene ? m_dlg.m_modeStack.size() + 1 : 0;
     ShowMark();
     return true;
+}
+
+void AutoSkipLayer::EndWithTheirScene()
+{
+    if (!m_auto && !m_skip)
+        return;
+    // The modes in play, oldest first: the stack, then the current one.
+    const std::vector<int>& stack = m_dlg.m_modeStack;
+    if (m_sceneDepth == 0) {
+        if (m_dlg.m_mode == Scene)
+            m_sceneDepth = stack.size() + 1;
+        return;
+    }
+    const size_t at = m_sceneDepth - 1;
+    const int mode = at < stack.size() ? stack[at] : at == stack.size() ? m_dlg.m_mode : -1;
+    if (mode == Scene)
+        return;
+    m_auto = m_skip = false;
+    m_sceneDepth = 0;
+    m_typedOutAt.reset();
+    ShowMark();
 }
 
 void AutoSkipLayer::ShowMark()
@@ -148,6 +170,7 @@ void AutoSkipLayer::NoteLine()
 
 void AutoSkipLayer::AfterDispatch()
 {
+    EndWithTheirScene();
     for (const SceneLine& line : m_lines.Poll(m_dlg))
         if (!line.answer)
             NoteLine();

@@ -15,7 +15,8 @@ class ModeMarkOverlay;
 // A goes on by itself once a line has typed out and the pause for its length has passed; S
 // skips text read before (in this run or an earlier one, see ReadMarks) as Ctrl does, and
 // stops at the first unread line, a choice or a yes/no question. Both act in scenes only and
-// only by clicking as the player would.
+// only by clicking as the player would, and end when the scene they act in ends (turned on
+// outside a scene, in the next scene entered).
 class AutoSkipLayer final : public GameLayer {
 public:
     static constexpr uint32_t kBasePauseMs = 500;
@@ -44,6 +45,7 @@ private:
     void SaveMarks();
     void ShowMark();
     void Advance();
+    void EndWithTheirScene();
 
     CGameDlg& m_dlg;
     std::shared_ptr<const Settings> m_settings;
@@ -55,5 +57,8 @@ private:
     bool m_auto = false;
     bool m_skip = false;
     std::optional<uint32_t> m_typedOutAt;
+    // Where the scene auto or skip acts in stands among the modes in play (1 the oldest); 0
+    // until one is entered.
+    size_t m_sceneDepth = 0;
     ModeMarkOverlay* m_mark = nullptr;  // owned by the overlay stack while open
 };

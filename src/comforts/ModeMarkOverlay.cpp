@@ -5,7 +5,8 @@
 
 void ModeMarkOverlay::Draw(SDL_Surface* frame)
 {
-    const Rect box{700, 14, 780, 34};
+    // Under the ruler's name plate (560-739, 10-89) with its frame inside the screen.
+    const Rect box{704, 120, 776, 140};
     DrawPanelBox(frame, m_display, box);
     DrawPanelText(frame, box, m_text, kPanelTextColour, 16, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 }

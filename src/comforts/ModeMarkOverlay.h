@@ -5,7 +5,7 @@
 
 class CDisplay;
 
-// A small framed word in the top right corner ("AUTO", "SKIP") while such a mode is on. It
+// A small framed word at the right, under the ruler's name plate ("AUTO", "SKIP") while such a mode is on. It
 // takes no input and does not hold the game.
 class ModeMarkOverlay final : public Overlay {
 public:

@@ -1,5 +1,7 @@
 #include "comforts/NoticeOverlay.h"
 
+#include <algorithm>
+
 #include "gfx/TextDrawing.h"
 #include "overlay/PanelLook.h"
 #include "platform/GameClock.h"
@@ -8,14 +10,20 @@ namespace {
 
 constexpr int kTextSize = 16;
 
-// Centred at the top, as wide as the words in whole frame tiles on either side (so the frame
-// does not grow to one side), clear of the corner where the AUTO and SKIP mark stands.
+// The frame's tiles stand outside the box: its top edge stays inside the screen.
+constexpr int kTop = kPanelTile + 4;
+// Between the castle's board (to x 210) and the ruler's name plate (from x 560), so the command
+// turn's names and numbers stay readable while a notice shows.
+constexpr int kCentre = 385;
+constexpr int kMaxHalf = (560 - 210) / 2 - kPanelTile;
+
+// As wide as the words in whole half tiles on either side (so the frame does not grow to one side).
 Rect NoticeBox(const std::string& text)
 {
     const int half = MeasureUtf8Text(text, kTextSize, true, 600).width / 2 + kPanelTile / 2;
     const int step = kPanelTile / 2;
-    const int tiled = (half + step - 1) / step * step;
-    return Rect{400 - tiled, 14, 400 + tiled, 34};
+    const int tiled = std::min((half + step - 1) / step * step, kMaxHalf);
+    return Rect{kCentre - tiled, kTop, kCentre + tiled, kTop + 20};
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr Rect kPanel{180, 100, 620, 520};
+constexpr Rect kPanel{180, 70, 620, 560};
 constexpr int kTitleHeight = 40;
 constexpr int kRowHeight = 36;
 constexpr int kValueLeft = kPanel.left + 250;
@@ -53,7 +53,7 @@ std::string SettingsPanel::Label(int row)
 {
     static const std::array<const char*, kRows> labels = {
         "Music volume", "Sound volume", "Text speed", "Auto delay", "S skips", "Full screen *", "Scale *",
-        "Smooth *", "Ask before quit"};
+        "Smooth *", "Ask before quit", "Battle notices", "Click shows line"};
     return row >= 0 && row < kRows ? labels[size_t(row)] : "";
 }
 
@@ -69,6 +69,8 @@ std::string SettingsPanel::ValueText(const Settings& s, int row)
     case Scale: return s.scale == 0 ? "fit" : std::to_string(s.scale) + "x";
     case Smooth: return YesNo(s.smooth);
     case ConfirmQuit: return YesNo(s.confirmQuit);
+    case BattleNotice: return YesNo(s.battleNotice);
+    case ClickFinishesLine: return YesNo(s.clickFinishesLine);
     default: return "";
     }
 }
@@ -87,6 +89,8 @@ void SettingsPanel::Step(Settings& s, int row, int direction)
     case Scale: s.scale = StepIn(s.scale, 1, 0, 16, direction); break;
     case Smooth: s.smooth = direction > 0; break;
     case ConfirmQuit: s.confirmQuit = direction > 0; break;
+    case BattleNotice: s.battleNotice = direction > 0; break;
+    case ClickFinishesLine: s.clickFinishesLine = direction > 0; break;
     default: break;
     }
 }

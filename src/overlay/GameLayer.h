@@ -12,6 +12,9 @@ public:
     virtual bool OnKeyDown(int /*key*/) { return false; }
     virtual bool OnKeyUp(int /*key*/) { return false; }
     virtual bool OnWheel(int /*steps*/) { return false; }
+    // A left click (or Enter) that no open overlay used, before the game sees it; true when the
+    // layer used it.
+    virtual bool OnClick(int /*x*/, int /*y*/) { return false; }
     // Before the game handles Esc or the window's close: true when the layer took over (it asks
     // first, say); the game then goes on as if nothing was pressed.
     virtual bool OnQuitRequest(bool /*fromWindowClose*/) { return false; }

@@ -7,11 +7,16 @@ MessageOverlay::MessageOverlay(std::string text, int pointerX, int pointerY, std
 {
 }
 
+bool MessageOverlay::OnCancel(int /*x*/, int /*y*/)
+{
+    Choose(0);
+    return true;
+}
+
 bool MessageOverlay::OnKeyDown(int key)
 {
-    if (key == WindowMessages::kKeyEscape)
-        return false;
-    if (key == WindowMessages::kKeyEnter)
+    // Esc closes the message rather than reaching the game, where it would quit on the title.
+    if (key == WindowMessages::kKeyEnter || key == WindowMessages::kKeyEscape)
         Choose(0);
     return true;
 }

@@ -15,8 +15,13 @@ bool QuestionOverlay::OnCancel(int /*x*/, int /*y*/)
 
 bool QuestionOverlay::OnKeyDown(int key)
 {
-    if (key == WindowMessages::kKeyEnter)
-        Choose(kYes);
+    // Enter is a click where the pointer is, as everywhere in the game: it answers with the
+    // button under the pointer and does nothing elsewhere (it used to answer yes, whatever the
+    // pointer was on, and players lost their progress on "no").
+    if (key == WindowMessages::kKeyEnter) {
+        if (Highlighted() >= 0)
+            Choose(Highlighted());
+    }
     else if (key == WindowMessages::kKeyEscape)
         Choose(kNo);
     return true;

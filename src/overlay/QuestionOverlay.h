@@ -8,7 +8,7 @@
 // the quick-load question use it. Push it on the overlay stack (dlg.Overlays().Push, then
 // dlg.RefreshOverlays()); it holds the game until answered and then calls `answer` once, under
 // the game lock, with true for Yes:
-//   - a click on Yes or No, or Enter (Yes, the button a Windows yes/no box starts on);
+//   - a click on Yes or No, or Enter on the button under the pointer;
 //   - Esc or a right click: No;
 //   - other clicks and keys go nowhere.
 // The window's close is not the question's: it still reaches the game's layers.

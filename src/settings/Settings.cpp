@@ -84,6 +84,10 @@ std::string ApplySetting(const std::string& key, const std::string& value, Setti
         ok = ParseYesNo(value, s.smooth);
     else if (key == "confirm_quit")
         ok = ParseYesNo(value, s.confirmQuit);
+    else if (key == "battle_notice")
+        ok = ParseYesNo(value, s.battleNotice);
+    else if (key == "click_finishes_line")
+        ok = ParseYesNo(value, s.clickFinishesLine);
     else
         return "unknown key '" + key + "'";
     return ok ? "" : "bad value '" + value + "' for " + key;
@@ -144,7 +148,9 @@ std::string FormatSettings(const Settings& s)
         << "scale = " << s.scale << "\n"
         << "fullscreen = " << yesNo(s.fullscreen) << "\n"
         << "smooth = " << yesNo(s.smooth) << "\n"
-        << "confirm_quit = " << yesNo(s.confirmQuit) << "\n";
+        << "confirm_quit = " << yesNo(s.confirmQuit) << "\n"
+        << "battle_notice = " << yesNo(s.battleNotice) << "\n"
+        << "click_finishes_line = " << yesNo(s.clickFinishesLine) << "\n";
     return out.str();
 }
 

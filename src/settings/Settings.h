@@ -24,6 +24,8 @@ struct Settings {
     bool fullscreen = false;
     bool smooth = false;
     bool confirmQuit = true;
+    bool battleNotice = true;       // a notice after a battle says what it won or cost
+    bool clickFinishesLine = true;  // a click while a line types shows it whole first
 
     bool operator==(const Settings&) const = default;
 };

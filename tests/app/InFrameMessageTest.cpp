@@ -98,9 +98,8 @@ TEST(InFrameMessage, DrawsOverTheFrameHoldsTheGameAndGivesTheFrameBackOnOk)
     EXPECT_EQ(static_cast<uint32_t*>(g.dlg->m_display.BackBuffer()->pixels)[312 * 800 + 400] & 0xFFFFFF, 0x303030u)
         << "the back buffer stays the mode's";
 
-    // Other clicks, right clicks and ticks do not reach the game; the window still repaints.
+    // Other clicks and ticks do not reach the game; the window still repaints.
     g.dlg->OnLButtonDown(5, 5);
-    g.dlg->OnRButtonDown(ok.left + 2, ok.top + 2);
     g.dlg->WorkerTick();
     g.dlg->OnPaint();
     EXPECT_EQ(g.dlg->calls.size(), 1u);
@@ -114,12 +113,19 @@ TEST(InFrameMessage, DrawsOverTheFrameHoldsTheGameAndGivesTheFrameBackOnOk)
     EXPECT_EQ(g.dlg->calls.size(), 2u) << "the game has its clicks back";
 }
 
-TEST(InFrameMessage, EnterClosesEscStillReachesTheGame)
+TEST(InFrameMessage, EnterEscAndRightClickCloseItWithoutReachingTheGame)
 {
     Game g;
     g.dlg->OnLButtonDown(1, 1);
     g.dlg->OnKeyDown(WindowMessages::kKeyEscape);
-    EXPECT_TRUE(g.dlg->IsClosing()) << "the game's Esc quits through an open message";
+    EXPECT_TRUE(g.dlg->Overlays().Empty()) << "Esc closes the message";
+    EXPECT_FALSE(g.dlg->IsClosing()) << "and does not quit the game behind it";
+
+    Game r;
+    r.dlg->OnLButtonDown(1, 1);
+    r.dlg->OnRButtonDown(1, 1);
+    EXPECT_TRUE(r.dlg->Overlays().Empty()) << "a right click closes the message";
+    EXPECT_EQ(r.dlg->calls.size(), 1u) << "that right click was the message's";
 
     Game h;
     h.dlg->OnLButtonDown(1, 1);
@@ -184,7 +190,7 @@ TEST(QuestionOverlay, AnswersOnceFromButtonsAndKeys)
         {"click on No", ClickAt, no.right - 3, no.bottom - 3, false},
         {"click beside the buttons", ClickAt, yes.left - 40, yes.top + 3, std::nullopt},
         {"right click", RightClick, 10, 10, false},
-        {"Enter", Key, WindowMessages::kKeyEnter, 0, true},
+        {"Enter with the pointer on no button", Key, WindowMessages::kKeyEnter, 0, std::nullopt},
         {"Esc", Key, WindowMessages::kKeyEscape, 0, false},
         {"another key", Key, WindowMessages::kKeyF1, 0, std::nullopt},
     };
@@ -213,4 +219,17 @@ TEST(QuestionOverlay, LightsTheButtonUnderThePointerAsItOpens)
     EXPECT_EQ(q.Highlighted(), -1);
     q.OnMouseMove(no.left + 1, no.top + 1);
     EXPECT_EQ(q.Highlighted(), QuestionOverlay::kNo);
+}
+
+TEST(QuestionOverlay, EnterAnswersWithTheButtonUnderThePointer)
+{
+    TestGameFolder folder("question-enter");
+    SetGameFolder(folder.Root());
+    for (int button : {QuestionOverlay::kYes, QuestionOverlay::kNo}) {
+        const Rect r = QuestionOverlay("?", nullptr).ButtonRect(button);
+        std::vector<bool> answers;
+        QuestionOverlay q("?", [&answers](bool a) { answers.push_back(a); }, r.left + 2, r.top + 2);
+        q.OnKeyDown(WindowMessages::kKeyEnter);
+        EXPECT_EQ(answers, std::vector<bool>{button == QuestionOverlay::kYes}) << button;
+    }
 }

@@ -148,3 +148,22 @@ TEST(SkipMode, ADamagedReadFileIsSaidOnceAndCountsAsNothingRead)
     EXPECT_EQ(game.LowerText(), "Line one");
     EXPECT_FALSE(layer.SkipOn());
 }
+
+TEST(AutoSkip, EndWhenTheSceneTheyActInEnds)
+{
+    for (int key : {WindowMessages::kKeyA, WindowMessages::kKeyS}) {
+        TestGameFolder folder("autoskipend");
+        ComfortGame game(folder, "#%%\nLine one\nLine two\n#END\n");
+        AutoSkipLayer& layer = game.Add<AutoSkipLayer>(SettingsWith(SkipKind::All), std::filesystem::path());
+        game.NewGame();
+        game.dlg->OnKeyDown(key);
+        ASSERT_TRUE(layer.AutoOn() || layer.SkipOn());
+        for (int i = 0; i < 400 && game.dlg->m_mode == Scene; ++i) {
+            game.clock.Advance(100);
+            game.Ticks(1);
+        }
+        ASSERT_EQ(game.dlg->m_mode, Title) << key;
+        EXPECT_FALSE(layer.AutoOn() || layer.SkipOn()) << key << ": the mode ended with its scene";
+        EXPECT_FALSE(game.dlg->Overlays().Draws()) << key << ": and its mark is gone from the title";
+    }
+}

@@ -9,6 +9,7 @@
 #include "app/GameDlg.h"
 #include "app/TestGameFolder.h"
 #include "data/SaveSlots.h"
+#include "overlay/QuestionOverlay.h"
 #include "platform/FileLookup.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
@@ -69,6 +70,15 @@ struct ComfortGame {
         dlg->OnMouseMove(kNewGameX, kNewGameY);
         dlg->OnLButtonDown(kNewGameX, kNewGameY);
         ASSERT_EQ(dlg->m_mode, Scene);
+    }
+    // Points at "yes" in the open question and presses Enter, as a player answering would.
+    void AnswerYes()
+    {
+        auto* question = dynamic_cast<const QuestionOverlay*>(dlg->Overlays().Top());
+        ASSERT_NE(question, nullptr);
+        const Rect yes = question->ButtonRect(QuestionOverlay::kYes);
+        dlg->OnMouseMove(yes.left + 2, yes.top + 2);
+        dlg->OnKeyDown(WindowMessages::kKeyEnter);
     }
     void Ticks(int n)
     {

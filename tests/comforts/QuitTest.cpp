@@ -2,6 +2,7 @@
 
 #include "ComfortGame.h"
 #include "comforts/QuitLayer.h"
+#include "overlay/QuestionOverlay.h"
 
 using namespace comforttest;
 
@@ -35,7 +36,18 @@ TEST(QuitQuestion, EscInAGameAsksAndOnlyYesQuits)
 
     EXPECT_FALSE(game.dlg->OnCloseRequest()) << "closing the window asks the same way";
     EXPECT_FALSE(game.dlg->OnCloseRequest()) << "a second close while asking is the same question";
-    game.dlg->OnKeyDown(WindowMessages::kKeyEnter);  // yes
+    auto* question = dynamic_cast<const QuestionOverlay*>(game.dlg->Overlays().Top());
+    ASSERT_NE(question, nullptr);
+    const Rect no = question->ButtonRect(QuestionOverlay::kNo);
+    const Rect yes = question->ButtonRect(QuestionOverlay::kYes);
+    game.dlg->OnMouseMove(no.left + 2, no.top + 2);
+    game.dlg->OnKeyDown(WindowMessages::kKeyEnter);  // Enter on "no"
+    EXPECT_FALSE(game.window.Ended()) << "Enter answers with the button under the pointer";
+    EXPECT_FALSE(game.dlg->Overlays().HoldsGame());
+
+    EXPECT_FALSE(game.dlg->OnCloseRequest());
+    game.dlg->OnMouseMove(yes.left + 2, yes.top + 2);
+    game.dlg->OnKeyDown(WindowMessages::kKeyEnter);  // Enter on "yes"
     EXPECT_TRUE(game.window.Ended());
 }
 

@@ -65,7 +65,7 @@ TEST(Saves, AutosaveAtTheTurnQuickSaveOnF5AndF9LoadsItAfterAsking)
     EXPECT_EQ(game.dlg->m_gameState.kingdomValues[0], 1);
 
     game.dlg->OnKeyDown(WindowMessages::kKeyF9);
-    game.dlg->OnKeyDown(WindowMessages::kKeyEnter);  // yes
+    game.AnswerYes();
     EXPECT_EQ(game.dlg->m_gameState.kingdomValues[0], 4321);
     EXPECT_EQ(game.dlg->m_mode, CommandTurn) << "the loaded game restarts its turn";
     ASSERT_GE(game.dlg->m_modeStack.size(), 2u);
