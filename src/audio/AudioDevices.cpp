@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "audio/AudioOutMixer.h"
+#include "platform/FileReader.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
 #include "platform/sdl/SdlMusicDevice.h"
@@ -21,18 +21,27 @@ AudioDevices& AudioDevices::operator=(AudioDevices&&) noexcept = default;
 
 namespace {
 
-bool Readable(const std::string& path)
+bool Readable(const std::string& path, std::string* why = nullptr)
 {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+    FileReadResult result;
+    std::FILE* file = OpenRegularFile(path, result);
+    if (file) {
+        std::fclose(file);
+        return true;
+    }
+    if (why)
+        *why = result.status == FileReadStatus::kMissing    ? std::string("does not exist")
+               : result.status == FileReadStatus::kReadError ? "cannot be read: " + result.why
+                                                            : result.why;
+    return false;
 }
 
 } // namespace
 
-std::string FindSoundFont(const std::string& fromCommandLine)
+std::string FindSoundFont(const std::string& fromCommandLine, std::string* why)
 {
     if (!fromCommandLine.empty())
-        return Readable(fromCommandLine) ? fromCommandLine : std::string();
+        return Readable(fromCommandLine, why) ? fromCommandLine : std::string();
     if (const char* env = std::getenv("SDL_SOUNDFONTS"); env && *env) {
         std::string list = env;
         size_t start = 0;
@@ -53,9 +62,15 @@ AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, b
 {
     AudioDevices devices;
     if (headless) {
+        if (!options.audioOut.empty() && options.mute)
+            std::fprintf(stderr, "corvan: --mute plays nothing, so the audio output \"%s\" is not written\n",
+                         options.audioOut.c_str());
         if (!options.audioOut.empty() && !options.mute) {
-            auto mixer = std::make_unique<AudioOutMixer>(options.audioOut, FindSoundFont(options.soundfont),
-                                                         clock.Milliseconds());
+            std::string why;
+            const std::string soundfont = FindSoundFont(options.soundfont, &why);
+            if (soundfont.empty() && !options.soundfont.empty())
+                std::fprintf(stderr, "corvan: the SoundFont \"%s\" %s\n", options.soundfont.c_str(), why.c_str());
+            auto mixer = std::make_unique<AudioOutMixer>(options.audioOut, soundfont, clock.Milliseconds());
             if (mixer->Ok())
                 devices.audioOut = std::move(mixer);
         }
@@ -75,10 +90,11 @@ AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, b
     if (!options.mute && !(options.noMusic && options.noSound))
         output = SdlMixer::Acquire();
     if (output && !options.noMusic) {
-        std::string soundfont = FindSoundFont(options.soundfont);
+        std::string why;
+        std::string soundfont = FindSoundFont(options.soundfont, &why);
         if (soundfont.empty() && !options.soundfont.empty())
-            std::fprintf(stderr, "corvan: cannot read the SoundFont \"%s\"; the music is silent\n",
-                         options.soundfont.c_str());
+            std::fprintf(stderr, "corvan: the SoundFont \"%s\" %s; the music is silent\n",
+                         options.soundfont.c_str(), why.c_str());
         else if (soundfont.empty())
             std::fprintf(stderr, "corvan: no SoundFont found (try --soundfont FILE); the music is silent\n");
         else

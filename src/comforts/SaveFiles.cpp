@@ -44,24 +44,27 @@ std::optional<std::string> NewestSaveFile(const std::vector<std::string>& names)
     return NewestSaveFile(found);
 }
 
-bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName)
+bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName, std::string* problem)
 {
-    return SaveGameFile(dlg.m_gameState, fileName, dlg.m_mainScript);
+    return SaveGameFile(dlg.m_gameState, fileName, dlg.m_mainScript, problem);
 }
 
-bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName)
+bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName, std::string* problem)
 {
     GameState loaded = dlg.m_gameState;
     int32_t line = 0;
-    if (!LoadGameFile(loaded, fileName, &line))
+    if (!LoadGameFile(loaded, fileName, &line, problem))
         return false;
     // Back to the title the game was started from, as if its load list had been used.
     while (dlg.m_mode != Title && !dlg.m_modeStack.empty()) {
         dlg.m_mode = dlg.m_modeStack.back();
         dlg.m_modeStack.pop_back();
     }
-    if (dlg.m_mode != Title)
+    if (dlg.m_mode != Title) {
+        if (problem)
+            *problem = "the game cannot go back to its title from here";
         return false;
+    }
     NewGame(dlg.m_gameState, dlg.m_gameEnd, dlg.m_mainScript);
     dlg.m_gameState = loaded;
     dlg.m_mainScript.SetCurrentLine(line);

@@ -42,11 +42,13 @@ std::optional<std::string> FindLabelBytes(const CScriptEngine& script, const std
     return std::nullopt;
 }
 
-bool LoadStartState(const SceneStart& start, GameState& state, CScriptEngine* mainScript)
+bool LoadStartState(const SceneStart& start, GameState& state, CScriptEngine* mainScript,
+                    std::string* problem = nullptr)
 {
     if (start.slot >= 0)
-        return mainScript ? LoadGame(state, start.slot, *mainScript) : LoadGame(state, start.slot, nullptr);
-    return ReadSaveFile(start.slotFile, state);
+        return mainScript ? LoadGame(state, start.slot, *mainScript, problem)
+                          : LoadGame(state, start.slot, nullptr, problem);
+    return ReadSaveFile(start.slotFile, state, problem);
 }
 
 // Stands in front of the title: the boot's Enter starts the scene, every other call is the
@@ -117,8 +119,13 @@ std::string PrepareSceneStart(const std::string& scriptAndLabel, const std::stri
     // The slot reader would say so itself; one line is enough.
     if (!prepared.slotFile.empty() && std::filesystem::file_size(prepared.slotFile, ec) != kSaveImageSize)
         return "--slot: " + slot + " is not a save slot";
-    if (!slot.empty() && !LoadStartState(prepared, state, nullptr))
-        return "--slot: " + (prepared.slot >= 0 ? "save slot " + slot + " holds no game" : slot + " is not a save slot");
+    std::string problem;
+    if (!slot.empty() && !LoadStartState(prepared, state, nullptr, &problem)) {
+        // An empty problem is a slot without a file; anything else says why the file is refused.
+        if (prepared.slot >= 0)
+            return "--slot: save slot " + slot + (problem.empty() ? " holds no game" : " cannot be loaded: " + problem);
+        return "--slot: " + slot + " is not a save slot";
+    }
     start = prepared;
     return "";
 }

@@ -1,7 +1,10 @@
 // corvan-tool po: the scripts' texts as PO templates for translators, and translations put
 // back into the scripts in the game's own encoding and storage form.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +85,39 @@ std::vector<PotEntry> TemplateOf(const std::string& bytes, const std::string& fi
     return entries;
 }
 
+// The PO library writes only to a name of its own choosing, so the template goes to a private
+// temporary first and reaches its place through the atomic writer like every other output.
+bool WritePotAtomically(const fs::path& out, const std::vector<PotEntry>& entries, std::string& error)
+{
+    std::string why;
+    if (!IsReplaceableFile(out, why)) {
+        error = WriteFailure(out, why);
+        return false;
+    }
+    std::error_code ec;
+    std::string scratch = (fs::temp_directory_path(ec) / "corvan-pot-XXXXXX").string();
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0) {
+        error = "cannot make a temporary file for " + out.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    std::string bytes;
+    bool ok = WritePotFile(scratch, entries, error);
+    if (ok) {
+        const FileReadResult read = ReadRegularFile(scratch, kMaxScriptFileBytes, bytes);
+        ok = read.Ok();
+        if (!ok)
+            error = scratch + " " + read.why;
+    }
+    fs::remove(scratch, ec);
+    if (ok && !WriteFileAtomically(out, bytes.data(), bytes.size(), &why)) {
+        error = WriteFailure(out, why);
+        ok = false;
+    }
+    return ok;
+}
+
 int RunExtract(int argc, char** argv)
 {
     if (argc != 3)
@@ -104,7 +140,7 @@ int RunExtract(int argc, char** argv)
         const std::vector<PotEntry> entries = TemplateOf(bytes, script.name + ".sin");
         const fs::path out = fs::path(argv[2]) / (script.name + ".pot");
         std::string error;
-        if (!WritePotFile(out.string(), entries, error)) {
+        if (!WritePotAtomically(out, entries, error)) {
             std::fprintf(stderr, "corvan-tool po: %s\n", error.c_str());
             return 1;
         }
@@ -174,8 +210,9 @@ int RunInject(int argc, char** argv)
     }
     fs::create_directories(outSin, ec);
     for (const auto& [path, bytes] : outputs) {
-        if (!WriteFileAtomically(path, bytes.data(), bytes.size())) {
-            std::fprintf(stderr, "corvan-tool po: cannot write %s\n", path.c_str());
+        std::string why;
+        if (!WriteFileAtomically(path, bytes.data(), bytes.size(), &why)) {
+            std::fprintf(stderr, "corvan-tool po: %s\n", WriteFailure(path, why).c_str());
             return 1;
         }
     }
