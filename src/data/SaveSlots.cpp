@@ -1,6 +1,5 @@
 #include "data/SaveSlots.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

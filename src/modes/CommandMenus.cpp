@@ -1,6 +1,4 @@
 // The click tables of the command menus and the number window.
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
