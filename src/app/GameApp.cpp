@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
+#include <streambuf>
+#include <utility>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,12 +17,17 @@
 #include "app/RunSettings.h"
 #include "app/SessionRecorder.h"
 #include "audio/AudioDevices.h"
+#include "audio/AudioOutMixer.h"
 #include "comforts/Comforts.h"
+#include "comforts/ReadMarks.h"
+#include "comforts/SaveFiles.h"
+#include "data/AtomicFile.h"
 #include "data/SaveFolder.h"
 #include "data/SaveSlots.h"
 #include "gfx/TextDrawing.h"
 #include "platform/FileLookup.h"
 #include "platform/GameClock.h"
+#include "platform/MessageBox.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
 #include "translation/LanguageFolder.h"
@@ -85,6 +93,22 @@ void InstallFeatures(CGameDlg& dlg, const Features& features)
     ShowTranslations(dlg, features.translator);
 }
 
+// A folder the game cannot list makes every file in it look missing: a black screen or an
+// empty story with nothing said. Said once, in the frame and on stderr, when the window is up.
+void SayUnreadableGameFolders()
+{
+    static const std::pair<const char*, const char*> kFolders[] = {
+        {"BMP", "no picture can be shown"},
+        {"SIN", "no script can be played"},
+    };
+    for (const auto& [folder, effect] : kFolders) {
+        const std::string why = UnreadableFolderReason(GameFiles(), folder);
+        if (!why.empty())
+            ShowErrorBox("The game folder's " + std::string(folder) + " folder cannot be read (" + why + "): " +
+                         effect + ".");
+    }
+}
+
 // The comforts of a run, their volumes going to this run's devices.
 void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings& run, AudioDevices& devices)
 {
@@ -99,6 +123,7 @@ void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings&
         devices.sounds->SetVolume(s.soundVolume);
     };
     InstallComforts(dlg, options);
+    SayUnreadableGameFolders();
 }
 
 SdlWindowOptions WindowOptionsOf(const RunSettings& run)
@@ -132,16 +157,46 @@ int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& f
     HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir, [music]() { music->Poll(); }});
     int status = driver.Run(input);
     devices.music->SetNotifyHandler(nullptr);
+    // An audio output asked for and not written whole fails the run, as a shot that is not
+    // written does.
+    const bool audioAsked = !cl.audioOut.empty() && !cl.mute;
+    if (audioAsked && (!devices.audioOut || !devices.audioOut->Finish()) && status == 0)
+        status = 1;
     return status;
 }
 
+// Streams into an AtomicFile: each line reaches the temporary as it is recorded (a crash
+// leaves it beside the recording's name), and the recording takes its name at the end.
+class AtomicFileBuffer final : public std::streambuf {
+public:
+    explicit AtomicFileBuffer(AtomicFile& file) : m_file(file) {}
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == traits_type::eof())
+            return 0;
+        const char ch = char(c);
+        return m_file.Write(&ch, 1) ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        return m_file.Write(s, size_t(n)) ? n : 0;
+    }
+
+private:
+    AtomicFile& m_file;
+};
+
 int RunRecorded(const CommandLine& cl, const RunSettings& run, const std::string& dataDir, const Features& features)
 {
-    std::ofstream out(cl.recordFile, std::ios::trunc);
-    if (!out) {
-        std::fprintf(stderr, "corvan: cannot write %s\n", cl.recordFile.c_str());
+    AtomicFile file;
+    if (!file.Open(cl.recordFile)) {
+        std::fprintf(stderr, "corvan: %s\n", WriteFailure(cl.recordFile, file.Why()).c_str());
         return 2;
     }
+    AtomicFileBuffer buffer(file);
+    std::ostream out(&buffer);
     SystemClock clock;
     SdlWindow window(kScreenWidth, kScreenHeight, WindowOptionsOf(run));
     AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
@@ -152,8 +207,8 @@ int RunRecorded(const CommandLine& cl, const RunSettings& run, const std::string
     InstallFeatures(recorder.Game(), features);
     int result = recorder.Run();
     devices.music->SetNotifyHandler(nullptr);
-    if (!out.flush()) {
-        std::fprintf(stderr, "corvan: writing %s failed\n", cl.recordFile.c_str());
+    if (!out.flush() || !file.Commit()) {
+        std::fprintf(stderr, "corvan: %s\n", WriteFailure(cl.recordFile, file.Why()).c_str());
         return 1;
     }
     return result < 0 ? 1 : 0;
@@ -217,7 +272,7 @@ int CGameApp::Run(int argc, char** argv)
     SetSaveFolder(saves.inGameFolder ? std::filesystem::path() : saves.folder);
     if (cl.verbose)
         std::fprintf(stderr, "corvan: saves go to %s\n", saves.folder.c_str());
-    RemoveInterruptedSaves();
+    RemoveInterruptedSaves({kQuickSaveFile, kAutoSaveFile, ReadMarks::kFileName});
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
 
@@ -249,6 +304,8 @@ int CGameApp::Run(int argc, char** argv)
     }
 
     const RunSettings run = SettingsForRun(cl, DefaultSettingsPath());
+    if (!run.file.empty())
+        RemoveWriteTemporariesOf(run.file);
     if (cl.headless)
         return RunHeadless(cl, run, features);
     return cl.recordFile.empty() ? RunWindowed(cl, run, features) : RunRecorded(cl, run, dataDir, features);

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "app/KeyNames.h"
+#include "data/AtomicFile.h"
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/PngWriter.h"
@@ -179,11 +180,14 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
             std::fprintf(stderr, "%s:%d: nothing has been presented yet\n", m_run.inputName.c_str(), lineNumber);
             return true;
         }
-        std::filesystem::path dir = m_run.shotsDir.empty() ? "." : m_run.shotsDir;
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        WritePng((dir / (w[1] + ".png")).string(), m_window.Frame().data(), m_window.FrameWidth(),
-                 m_window.FrameHeight());
+        const std::filesystem::path dir = m_run.shotsDir.empty() ? "." : m_run.shotsDir;
+        const std::filesystem::path file = dir / (w[1] + ".png");
+        std::string why;
+        if (!WritePng(file, m_window.Frame().data(), m_window.FrameWidth(), m_window.FrameHeight(), &why)) {
+            std::fprintf(stderr, "%s:%d: %s\n", m_run.inputName.c_str(), lineNumber, WriteFailure(file, why).c_str());
+            status = 1;
+            return false;
+        }
     } else if (cmd == "expect-mode" && w.size() == 2) {
         int mode;
         {

@@ -5,6 +5,7 @@
 
 #include "audio/AudioOutMixer.h"
 #include "platform/SoundFontLookup.h"
+#include "platform/FileReader.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
 #include "platform/sdl/SdlMusicDevice.h"
@@ -15,19 +16,46 @@ AudioDevices::~AudioDevices() = default;
 AudioDevices::AudioDevices(AudioDevices&&) noexcept = default;
 AudioDevices& AudioDevices::operator=(AudioDevices&&) noexcept = default;
 
-std::string FindSoundFont(const std::string& fromCommandLine)
+namespace {
+
+bool Readable(const std::string& path, std::string* why = nullptr)
 {
+    FileReadResult result;
+    std::FILE* file = OpenRegularFile(path, result);
+    if (file) {
+        std::fclose(file);
+        return true;
+    }
+    if (why)
+        *why = result.status == FileReadStatus::kMissing    ? std::string("does not exist")
+               : result.status == FileReadStatus::kReadError ? "cannot be read: " + result.why
+                                                            : result.why;
+    return false;
+}
+
+} // namespace
+
+std::string FindSoundFont(const std::string& fromCommandLine, std::string* why)
+{
+    if (!fromCommandLine.empty())
+        return Readable(fromCommandLine, why) ? fromCommandLine : std::string();
     const char* env = std::getenv("SDL_SOUNDFONTS");
-    return FindSoundFontIn(fromCommandLine, env ? env : "", DebianSoundFonts());
+    return FindSoundFontIn("", env ? env : "", DebianSoundFonts());
 }
 
 AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, bool headless)
 {
     AudioDevices devices;
     if (headless) {
+        if (!options.audioOut.empty() && options.mute)
+            std::fprintf(stderr, "corvan: --mute plays nothing, so the audio output \"%s\" is not written\n",
+                         options.audioOut.c_str());
         if (!options.audioOut.empty() && !options.mute) {
-            auto mixer = std::make_unique<AudioOutMixer>(options.audioOut, FindSoundFont(options.soundfont),
-                                                         clock.Milliseconds());
+            std::string why;
+            const std::string soundfont = FindSoundFont(options.soundfont, &why);
+            if (soundfont.empty() && !options.soundfont.empty())
+                std::fprintf(stderr, "corvan: the SoundFont \"%s\" %s\n", options.soundfont.c_str(), why.c_str());
+            auto mixer = std::make_unique<AudioOutMixer>(options.audioOut, soundfont, clock.Milliseconds());
             if (mixer->Ok())
                 devices.audioOut = std::move(mixer);
         }
@@ -47,10 +75,11 @@ AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, b
     if (!options.mute && !(options.noMusic && options.noSound))
         output = SdlMixer::Acquire();
     if (output && !options.noMusic) {
-        std::string soundfont = FindSoundFont(options.soundfont);
+        std::string why;
+        std::string soundfont = FindSoundFont(options.soundfont, &why);
         if (soundfont.empty() && !options.soundfont.empty())
-            std::fprintf(stderr, "corvan: cannot read the SoundFont \"%s\"; the music is silent\n",
-                         options.soundfont.c_str());
+            std::fprintf(stderr, "corvan: the SoundFont \"%s\" %s; the music is silent\n",
+                         options.soundfont.c_str(), why.c_str());
         else if (soundfont.empty())
             std::fprintf(stderr, "corvan: no SoundFont found (try --soundfont FILE); the music is silent\n");
         else

@@ -33,5 +33,7 @@ struct AudioDevices {
 AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, bool headless);
 
 // The SoundFont to use: --soundfont, else the first readable file of SDL_SOUNDFONTS
-// (';'-separated), else Debian's default GM SoundFonts; "" when none can be read.
-std::string FindSoundFont(const std::string& fromCommandLine);
+// (';'-separated), else Debian's default GM SoundFonts; "" when none can be read, `why` (when
+// given) then saying what was wrong with --soundfont. Only regular files count: a named pipe
+// would hold the synthesizer for ever.
+std::string FindSoundFont(const std::string& fromCommandLine, std::string* why = nullptr);

@@ -1,20 +1,26 @@
 #include "audio/AudioOutMixer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fluidsynth.h>
 
 namespace {
 
-void Put16(FILE* f, uint16_t v)
+void Put(std::vector<uint8_t>& out, const char* text)
 {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
+    out.insert(out.end(), text, text + std::strlen(text));
 }
 
-void Put32(FILE* f, uint32_t v)
+void Put16(std::vector<uint8_t>& out, uint16_t v)
 {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
 }
 
 int16_t SampleAt(const WaveFormat& format, std::span<const uint8_t> data, size_t frame, int channel)
@@ -54,14 +60,13 @@ std::vector<int16_t> ResampleToStereo(const WaveFormat& format, std::span<const 
 }
 
 AudioOutMixer::AudioOutMixer(const std::filesystem::path& out, const std::string& soundfont, uint32_t startMs)
-    : m_startMs(startMs)
+    : m_out(out), m_startMs(startMs)
 {
-    m_file = std::fopen(out.string().c_str(), "wb");
-    if (!m_file) {
-        std::fprintf(stderr, "corvan: cannot write the audio output \"%s\"\n", out.string().c_str());
+    const std::vector<uint8_t> header = Header(0);
+    if (!m_file.Open(out) || !m_file.Write(header.data(), header.size())) {
+        SayWriteFailure();
         return;
     }
-    WriteHeader(0);
 
     // FluidSynth reports every missing driver on stderr; only errors matter here.
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
@@ -98,32 +103,44 @@ AudioOutMixer::~AudioOutMixer()
         delete_fluid_settings(m_settings);
 }
 
-void AudioOutMixer::WriteHeader(uint32_t dataBytes)
+std::vector<uint8_t> AudioOutMixer::Header(uint32_t dataBytes) const
 {
-    std::fwrite("RIFF", 1, 4, m_file);
-    Put32(m_file, 36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, m_file);
-    Put32(m_file, 16);
-    Put16(m_file, 1);
-    Put16(m_file, 2);
-    Put32(m_file, kRate);
-    Put32(m_file, kRate * 4);
-    Put16(m_file, 4);
-    Put16(m_file, 16);
-    std::fwrite("data", 1, 4, m_file);
-    Put32(m_file, dataBytes);
+    std::vector<uint8_t> out;
+    Put(out, "RIFF");
+    Put32(out, 36 + dataBytes);
+    Put(out, "WAVEfmt ");
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, 2);
+    Put32(out, kRate);
+    Put32(out, kRate * 4);
+    Put16(out, 4);
+    Put16(out, 16);
+    Put(out, "data");
+    Put32(out, dataBytes);
+    return out;
 }
 
-void AudioOutMixer::Finish()
+void AudioOutMixer::SayWriteFailure()
+{
+    std::fprintf(stderr, "corvan: %s; no audio output is written\n", WriteFailure(m_out, m_file.Why()).c_str());
+}
+
+bool AudioOutMixer::Finish()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_file)
-        return;
+    if (m_finished)
+        return m_file.Why().empty();
+    m_finished = true;
+    if (!m_file.IsOpen())
+        return false;
     uint64_t bytes = std::min<uint64_t>(m_frames * 4, 0xFFFFFFFFull - 36);
-    std::fseek(m_file, 0, SEEK_SET);
-    WriteHeader(static_cast<uint32_t>(bytes));
-    std::fclose(m_file);
-    m_file = nullptr;
+    const std::vector<uint8_t> header = Header(static_cast<uint32_t>(bytes));
+    if (!m_file.WriteAt(0, header.data(), header.size()) || !m_file.Commit()) {
+        SayWriteFailure();
+        return false;
+    }
+    return true;
 }
 
 void AudioOutMixer::StopPlayer()
@@ -190,7 +207,7 @@ void AudioOutMixer::SoundVolume(int percent, uint32_t atMs)
 
 void AudioOutMixer::RenderTo(uint32_t atMs)
 {
-    if (!m_file)
+    if (!m_file.IsOpen())
         return;
     int32_t since = static_cast<int32_t>(atMs - m_startMs);
     if (since <= 0)
@@ -213,7 +230,11 @@ void AudioOutMixer::RenderTo(uint32_t atMs)
                     std::clamp(int(block[i]) + int(v.samples[v.next]) * m_soundVolume / 100, -32768, 32767));
         }
         std::erase_if(m_voices, [](const Voice& v) { return v.next >= v.samples.size(); });
-        std::fwrite(block.data(), sizeof(int16_t), size_t(n) * 2, m_file);
+        // A failed write drops the temporary; the rest of the run stays silent.
+        if (!m_file.Write(block.data(), sizeof(int16_t) * size_t(n) * 2)) {
+            SayWriteFailure();
+            return;
+        }
         m_frames += n;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AtomicFile.h"
 #include "platform/headless/AudioTap.h"
 
 struct _fluid_hashtable_t;
@@ -26,7 +27,7 @@ public:
     AudioOutMixer(const AudioOutMixer&) = delete;
     AudioOutMixer& operator=(const AudioOutMixer&) = delete;
 
-    bool Ok() const { return m_file != nullptr; }
+    bool Ok() const { return m_file.IsOpen(); }
     bool HasSynth() const { return m_synth != nullptr; }
 
     void MusicStarted(const std::filesystem::path& file, uint32_t fromMs, uint32_t atMs) override;
@@ -37,8 +38,9 @@ public:
     void MusicVolume(int percent, uint32_t atMs) override;
     void SoundVolume(int percent, uint32_t atMs) override;
 
-    // Writes the header's sizes and closes the file; later calls do nothing.
-    void Finish();
+    // Writes the header's sizes and puts the file in its place; later calls do nothing. False
+    // (said on stderr) when the file could not be written whole; the old file is then kept.
+    bool Finish();
 
 private:
     struct Voice {
@@ -49,10 +51,13 @@ private:
 
     void RenderTo(uint32_t atMs);
     void StopPlayer();
-    void WriteHeader(uint32_t dataBytes);
+    std::vector<uint8_t> Header(uint32_t dataBytes) const;
+    void SayWriteFailure();
 
     std::mutex m_lock;
-    FILE* m_file = nullptr;
+    AtomicFile m_file;
+    std::filesystem::path m_out;
+    bool m_finished = false;
     uint32_t m_startMs;
     uint64_t m_frames = 0;
     struct _fluid_hashtable_t* m_settings = nullptr;

@@ -5,7 +5,9 @@
 
 #include "app/GameDlg.h"
 #include "comforts/ModeMarkOverlay.h"
+#include "data/AtomicFile.h"
 #include "platform/GameClock.h"
+#include "platform/MessageBox.h"
 
 AutoSkipLayer::AutoSkipLayer(CGameDlg& dlg, std::shared_ptr<const Settings> settings, std::filesystem::path readFile)
     : m_dlg(dlg), m_settings(std::move(settings)), m_readFile(std::move(readFile))
@@ -183,7 +185,12 @@ void AutoSkipLayer::SaveMarks()
 {
     if (!m_marksChanged || m_readFile.empty())
         return;
-    if (!m_marks.Save(m_readFile))
-        std::fprintf(stderr, "corvan: cannot write %s\n", m_readFile.string().c_str());
+    std::string why;
+    const bool saved = m_marks.Save(m_readFile, &why);
+    // Said once until a write succeeds again: the marks are written at every scene's end.
+    if (!saved && !m_saveFailed)
+        ShowErrorBox("The marks of the text already read could not be written.\n" + WriteFailure(m_readFile, why) +
+                     "\nThey count until the game ends; the file is left as it was.");
+    m_saveFailed = !saved;
     m_marksChanged = false;
 }

@@ -52,6 +52,7 @@ private:
     std::filesystem::path m_readFile;
     ReadMarks m_marks;
     bool m_marksChanged = false;
+    bool m_saveFailed = false;  // the last write of the marks failed, and the player was told
     SceneLines m_lines;
     bool m_lineRead = false;  // the line on screen was read before it was shown this time
     bool m_auto = false;

@@ -161,8 +161,8 @@ void ReadMarks::Load(const std::filesystem::path& path)
         std::fprintf(stderr, "corvan: %s %s; no text counts as read\n", path.string().c_str(), why.c_str());
 }
 
-bool ReadMarks::Save(const std::filesystem::path& path) const
+bool ReadMarks::Save(const std::filesystem::path& path, std::string* why) const
 {
     const std::vector<uint8_t> bytes = Encode();
-    return WriteFileAtomically(path, bytes.data(), bytes.size());
+    return WriteFileAtomically(path, bytes.data(), bytes.size(), why);
 }

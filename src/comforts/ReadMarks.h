@@ -30,7 +30,7 @@ public:
     // A missing file is an empty set; an unreadable, damaged or oversized one says so in one
     // line on stderr and is empty too.
     void Load(const std::filesystem::path& path);
-    bool Save(const std::filesystem::path& path) const;
+    bool Save(const std::filesystem::path& path, std::string* why = nullptr) const;
 
 private:
     std::map<std::string, std::set<int32_t>> m_lines;

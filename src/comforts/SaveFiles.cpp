@@ -47,9 +47,9 @@ std::vector<std::string> SaveFilesNewestFirst(const std::vector<std::string>& na
     return NewestFirst(found);
 }
 
-bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName)
+bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName, std::string* problem)
 {
-    return SaveGameFile(dlg.m_gameState, fileName, dlg.m_mainScript);
+    return SaveGameFile(dlg.m_gameState, fileName, dlg.m_mainScript, problem);
 }
 
 bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName, std::string* problem)
@@ -69,8 +69,11 @@ bool LoadIntoScene(CGameDlg& dlg, const std::string& fileName, std::string* prob
         dlg.m_mode = dlg.m_modeStack.back();
         dlg.m_modeStack.pop_back();
     }
-    if (dlg.m_mode != Title)
+    if (dlg.m_mode != Title) {
+        if (problem)
+            *problem = "the game cannot go back to its title from here";
         return false;
+    }
     NewGame(dlg.m_gameState, dlg.m_gameEnd, dlg.m_mainScript);
     dlg.m_gameState = loaded;
     dlg.m_mainScript.SetCurrentLine(line);

@@ -22,8 +22,9 @@ std::vector<std::string> NewestFirst(const std::vector<SaveFileTime>& files);
 // The same over the files of the save folder in use that exist.
 std::vector<std::string> SaveFilesNewestFirst(const std::vector<std::string>& names);
 
-// Writes the running game to `fileName` as the command turn's SAVE writes a slot.
-bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName);
+// Writes the running game to `fileName` as the command turn's SAVE writes a slot; on failure
+// `problem` (when given) names the file and the reason.
+bool SaveRunningGame(CGameDlg& dlg, const std::string& fileName, std::string* problem = nullptr);
 
 // Loads `fileName` and starts it as the title's load list does, leaving whatever mode the game
 // is in for the title's scene. False (nothing changed) when the file does not load, with

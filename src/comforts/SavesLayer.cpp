@@ -8,6 +8,7 @@
 #include "comforts/NoticeOverlay.h"
 #include "comforts/SaveFiles.h"
 #include "data/SaveSlots.h"
+#include "platform/MessageBox.h"
 
 bool SavesLayer::OnKeyDown(int key)
 {
@@ -42,12 +43,14 @@ bool SavesLayer::CanQuickSave() const
 
 void SavesLayer::QuickSave()
 {
-    if (SaveRunningGame(m_dlg, kQuickSaveFile)) {
+    const bool existed = SaveFileReadPath(kQuickSaveFile).has_value();
+    std::string problem;
+    if (SaveRunningGame(m_dlg, kQuickSaveFile, &problem)) {
         Notify("Quick save written");
         return;
     }
-    std::fprintf(stderr, "corvan: the quick save could not be written\n");
-    Notify("The quick save could not be written");
+    ShowErrorBox("The quick save could not be written.\n" + problem + "\n" +
+                 (existed ? "The previous quick save is kept." : "Nothing was saved."));
 }
 
 void SavesLayer::AskQuickLoad()
@@ -65,8 +68,10 @@ void SavesLayer::AskQuickLoad()
 
 void SavesLayer::Load(const char* fileName)
 {
-    if (!LoadIntoScene(m_dlg, fileName)) {
-        std::fprintf(stderr, "corvan: %s could not be loaded\n", fileName);
+    std::string problem;
+    if (!LoadIntoScene(m_dlg, fileName, &problem)) {
+        ShowErrorBox(std::string(fileName) + " could not be loaded.\n" +
+                     (problem.empty() ? std::string("The file is gone.") : problem) + "\nThe game goes on as it was.");
         return;
     }
     m_autosavedWeek.reset();
@@ -84,8 +89,11 @@ void SavesLayer::Autosave()
     if (m_dlg.m_mode != CommandTurn || m_autosavedWeek == m_dlg.m_gameState.week)
         return;
     m_autosavedWeek = m_dlg.m_gameState.week;
-    if (!SaveRunningGame(m_dlg, kAutoSaveFile))
-        std::fprintf(stderr, "corvan: the autosave could not be written\n");
+    const bool existed = SaveFileReadPath(kAutoSaveFile).has_value();
+    std::string problem;
+    if (!SaveRunningGame(m_dlg, kAutoSaveFile, &problem))
+        ShowErrorBox("The autosave could not be written.\n" + problem + "\n" +
+                     (existed ? "The previous autosave is kept." : "There is no autosave yet."));
 }
 
 void SavesLayer::Continue()

@@ -1,6 +1,5 @@
 #include "data/SaveSlots.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -88,38 +87,6 @@ std::string SlotFileName(int32_t slot)
     return cut == std::string::npos ? std::string() : gamePath.substr(cut + 1);
 }
 
-// Whether `name` is what mkstemp made from `target` + ".XXXXXX" (the target in any case).
-bool IsTemporaryOf(const std::string& name, const std::string& target)
-{
-    constexpr size_t kSuffix = 7;
-    if (name.size() != target.size() + kSuffix || name[target.size()] != '.')
-        return false;
-    for (size_t i = 0; i < target.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(name[i])) != std::toupper(static_cast<unsigned char>(target[i])))
-            return false;
-    for (size_t i = target.size() + 1; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
-
-// Removes the regular files in `folder` that are temporaries of one of `targets`.
-void RemoveTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& targets)
-{
-    std::error_code ec;
-    for (std::filesystem::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
-        const std::string name = d->path().filename().string();
-        std::error_code typeError;
-        if (!d->is_regular_file(typeError))
-            continue;
-        for (const std::string& target : targets)
-            if (IsTemporaryOf(name, target)) {
-                std::filesystem::remove(d->path(), typeError);
-                break;
-            }
-    }
-}
-
 std::string Reason(const std::filesystem::path& path, const std::string& why)
 {
     return path.string() + ": " + why;
@@ -150,13 +117,10 @@ bool DecodeSaveImage(const uint8_t* bytes, size_t size, GameState& state)
     return true;
 }
 
-bool WriteSaveFile(const std::filesystem::path& path, const GameState& state)
+bool WriteSaveFile(const std::filesystem::path& path, const GameState& state, std::string* why)
 {
     std::vector<uint8_t> image = EncodeSaveImage(state);
-    // A temporary left by an interrupted save of this slot goes before the next one is made.
-    std::filesystem::path folder = path.parent_path();
-    RemoveTemporaries(folder.empty() ? std::filesystem::path(".") : folder, {path.filename().string()});
-    return WriteFileAtomically(path, image.data(), image.size());
+    return WriteFileAtomically(path, image.data(), image.size(), why);
 }
 
 bool ReadSaveFile(const std::filesystem::path& path, GameState& state, std::string* problem)
@@ -190,9 +154,9 @@ std::filesystem::path SaveFolder()
     return g_saveFolder;
 }
 
-void RemoveInterruptedSaves()
+void RemoveInterruptedSaves(const std::vector<std::string>& otherNames)
 {
-    std::vector<std::string> slotNames;
+    std::vector<std::string> slotNames = otherNames;
     for (int32_t slot = 0; slot < kSaveSlots; ++slot)
         slotNames.push_back(SlotFileName(slot));
     std::filesystem::path folder = SaveFolder();
@@ -202,7 +166,8 @@ void RemoveInterruptedSaves()
             return;
         folder = *gameSave;
     }
-    RemoveTemporaries(folder, slotNames);
+    // The game's own names in its save folder: the older temporaries' plain suffix is safe there.
+    RemoveWriteTemporaries(folder, slotNames, true);
     if (SaveFolder().empty())
         GameFiles().Invalidate();
 }
@@ -234,13 +199,19 @@ std::optional<std::filesystem::path> SaveSlotWritePath(int32_t slot)
     return SaveFileWritePath(name);
 }
 
-bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScriptLine)
+bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScriptLine, std::string* problem)
 {
     state.scriptLine = int32_t(uint32_t(mainScriptLine) - 1u);
     auto path = SaveFileWritePath(fileName);
-    if (!path)
+    if (!path) {
+        if (problem)
+            *problem = WriteFailure(fileName, "the save folder cannot be reached");
         return false;
-    bool ok = WriteSaveFile(*path, state);
+    }
+    std::string why;
+    bool ok = WriteSaveFile(*path, state, &why);
+    if (!ok && problem)
+        *problem = WriteFailure(*path, why);
     // The game folder's listing is cached; a new slot file must show up in it.
     if (SaveFolder().empty())
         GameFiles().Invalidate();
@@ -284,14 +255,16 @@ bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* script
     return LoadCheckedSaveFile(*path, state, scriptLineOut, problem);
 }
 
-bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine)
+bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine, std::string* problem)
 {
     const std::string name = SlotFileName(slot);
     if (name.empty()) {
         state.scriptLine = int32_t(uint32_t(mainScriptLine) - 1u);
+        if (problem)
+            *problem = "there is no slot " + std::to_string(slot);
         return false;
     }
-    return SaveGameFile(state, name, mainScriptLine);
+    return SaveGameFile(state, name, mainScriptLine, problem);
 }
 
 bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut, std::string* problem)
@@ -300,9 +273,9 @@ bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut, std::strin
     return !name.empty() && LoadGameFile(state, name, scriptLineOut, problem);
 }
 
-bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript)
+bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::string* problem)
 {
-    return SaveGame(state, slot, int32_t(mainScript.GetCurrentLine()));
+    return SaveGame(state, slot, int32_t(mainScript.GetCurrentLine()), problem);
 }
 
 bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::string* problem)
@@ -311,9 +284,9 @@ bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::st
     return !name.empty() && LoadGameFile(state, name, mainScript, problem);
 }
 
-bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript)
+bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript, std::string* problem)
 {
-    return SaveGameFile(state, fileName, int32_t(mainScript.GetCurrentLine()));
+    return SaveGameFile(state, fileName, int32_t(mainScript.GetCurrentLine()), problem);
 }
 
 bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript, std::string* problem)

@@ -28,19 +28,18 @@ std::vector<uint8_t> EncodeSaveImage(const GameState& state);
 // kSaveImageSize. Every character gets g_charSkills as its skill table.
 bool DecodeSaveImage(const uint8_t* bytes, size_t size, GameState& state);
 
-// Writes the image to `path` through a temporary file in the same folder that is flushed and
-// renamed over it, so a failed write leaves the previous file as it was. Temporary files of
-// `path` that an interrupted save left behind are removed first. Creates missing folders.
-// False when the file could not be written.
-bool WriteSaveFile(const std::filesystem::path& path, const GameState& state);
+// Writes the image to `path` through the atomic writer, so a failed write leaves the previous
+// file as it was. False when the file could not be written; `why` then says why in words.
+bool WriteSaveFile(const std::filesystem::path& path, const GameState& state, std::string* why = nullptr);
 // Reads an image file; false (state unchanged) when it is not a regular file, cannot be read
 // or is not exactly kSaveImageSize bytes long. `problem`, when given, then receives one line
 // naming the file and the reason.
 bool ReadSaveFile(const std::filesystem::path& path, GameState& state, std::string* problem = nullptr);
 
-// Removes what interrupted saves left in the save folder in use: "CVSAVE<n>.DAT.XXXXXX", the
-// slot name in any case. Called at start-up; a save cleans up after its own slot.
-void RemoveInterruptedSaves();
+// Removes what interrupted saves left in the save folder in use, for the slots and for
+// `otherNames` (the game's other files there), the names in any case. Called at start-up; a
+// save cleans up after its own file.
+void RemoveInterruptedSaves(const std::vector<std::string>& otherNames = {});
 
 // The folder that holds the slot files; empty (the default) means the game folder's "SAVE\"
 // through GameFiles(). Set once at start-up.
@@ -49,8 +48,9 @@ std::filesystem::path SaveFolder();
 
 // Saves into slot 0 to 3 ("CVSAVE<slot>.DAT" in the save folder, its name matched in any case). `mainScriptLine` is
 // the main script's current line; the state keeps mainScriptLine - 1 as its resume line (set
-// even when the save fails).
-bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine);
+// even when the save fails). On failure `problem` (when given) receives one line naming the file
+// and why it was not written.
+bool SaveGame(GameState& state, int32_t slot, int32_t mainScriptLine, std::string* problem = nullptr);
 // The file SaveGame writes for `slot`, in whichever save folder is in use; nullopt for a slot
 // outside 0 to 3 or a folder that cannot be reached.
 std::optional<std::filesystem::path> SaveSlotWritePath(int32_t slot);
@@ -66,7 +66,8 @@ bool LoadGame(GameState& state, int32_t slot, int32_t* scriptLineOut, std::strin
 // "SAVE\" as slots do; nullopt when the file is nowhere.
 std::optional<std::filesystem::path> SaveFileWritePath(const std::string& fileName);
 std::optional<std::filesystem::path> SaveFileReadPath(const std::string& fileName);
-bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScriptLine);
+bool SaveGameFile(GameState& state, const std::string& fileName, int32_t mainScriptLine,
+                  std::string* problem = nullptr);
 bool LoadGameFile(GameState& state, const std::string& fileName, int32_t* scriptLineOut, std::string* problem = nullptr);
 
 // Reads a save file named anywhere (--slot FILE) with every check a slot's load makes: the
@@ -80,9 +81,10 @@ bool LoadCheckedSaveFile(const std::filesystem::path& path, GameState& state, in
 // The game's entry points: they take the main script's engine (the one loaded from
 // "main.sin"), whatever engine is running. SaveGame stores GetCurrentLine() - 1; LoadGame
 // refuses a stored line past the script's end and moves the engine to the stored line on success.
-bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript);
+bool SaveGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::string* problem = nullptr);
 bool LoadGame(GameState& state, int32_t slot, CScriptEngine& mainScript, std::string* problem = nullptr);
-bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript);
+bool SaveGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript,
+                  std::string* problem = nullptr);
 bool LoadGameFile(GameState& state, const std::string& fileName, CScriptEngine& mainScript,
                   std::string* problem = nullptr);
 

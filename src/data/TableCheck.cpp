@@ -96,10 +96,15 @@ std::string FieldText(const char* name)
 
 } // namespace
 
-std::optional<std::string> CheckTableLine(int tableIndex, std::string_view line)
+std::optional<std::string> CheckTableLine(int tableIndex, std::string_view line, bool cutByNul)
 {
-    // Only the file's last line can lack its LF.
-    const bool lastLine = line.empty() || line.back() != '\n';
+    // Only the file's last line can lack its LF, unless a NUL byte cut the row first.
+    const bool lastLine = !cutByNul && (line.empty() || line.back() != '\n');
+    if (cutByNul) {
+        line = line.substr(0, line.find('\0'));
+        if (!line.empty() && line.back() == '\n')
+            line.remove_suffix(1);
+    }
     if (!lastLine)
         line.remove_suffix(1);
     if (IsBlank(line))
@@ -115,6 +120,8 @@ std::optional<std::string> CheckTableLine(int tableIndex, std::string_view line)
     }
     if (fields.size() < columns.required) {
         const std::string missing = std::string("field \"") + columns.names[fields.size()] + "\" missing";
+        if (cutByNul)
+            return "row cut short by a NUL byte: " + missing + "; the row is skipped";
         return lastLine ? "row cut short at the end of the file: " + missing + "; the row is skipped"
                         : missing + ": the row has " + std::to_string(fields.size()) + " fields of " +
                               std::to_string(columns.required) + " and is skipped";
@@ -153,9 +160,15 @@ void CheckTableLines(int tableIndex, std::string_view bytes, const TableFaultRep
 {
     const std::string file = std::string("DAT\\") + kDataTableFiles[tableIndex];
     int lineNumber = 0;
+    size_t start = 0;
     ForEachTableLine(bytes, [&](char* line) {
         ++lineNumber;
-        if (auto fault = CheckTableLine(tableIndex, line))
+        // The loader sees the row up to its first NUL; the raw line says whether one cut it.
+        const size_t end = bytes.find('\n', start);
+        const size_t stop = end == std::string_view::npos ? bytes.size() : end + 1;
+        const bool cutByNul = bytes.substr(start, stop - start).find('\0') != std::string_view::npos;
+        start = stop;
+        if (auto fault = CheckTableLine(tableIndex, line, cutByNul))
             report(file, lineNumber, *fault);
     });
 }

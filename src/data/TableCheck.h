@@ -14,8 +14,9 @@ using TableFaultReport = std::function<void(std::string_view file, int line, con
 
 // The fault of one line of table `tableIndex` (an index into kDataTableFiles), as the loader
 // gets it (with its LF when it had one); nothing for a sound row or a blank line. A last line
-// without its LF and without all its fields is a row cut short.
-std::optional<std::string> CheckTableLine(int tableIndex, std::string_view line);
+// without its LF and without all its fields is a row cut short. `cutByNul`: the row had a NUL
+// byte, where the loader's row ends.
+std::optional<std::string> CheckTableLine(int tableIndex, std::string_view line, bool cutByNul = false);
 
 // What is wrong with a table as a whole once loaded with `rows` rows: nothing, or why the
 // game cannot play with it (no party, no dungeon floors).

@@ -1,6 +1,5 @@
 // The click tables of the command menus and the number window.
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/GameMode.h"
@@ -208,17 +207,18 @@ bool CommandTurnMode::ClickSaveMenu(int item)
     return Finish(false);
 }
 
-// A save that did not reach the disk is said so; the game goes on either way.
+// A save that did not reach the disk is said so, with what became of the slot; the game goes
+// on either way.
 void CommandTurnMode::SaveToSlot(int slot)
 {
-    errno = 0;
-    if (SaveGame(m_ctx.m_gameState, slot, m_ctx.m_mainScript))
-        return;
-    const std::string reason = errno ? std::strerror(errno) : "the file could not be written";
-    // Name the file where it really is: saves may live outside the game folder.
     const auto path = SaveSlotWritePath(slot);
-    const std::string where = path ? path->string() : SaveSlotPath(slot);
-    ShowErrorBox("スロット" + std::to_string(slot + 1) + "にセーブできませんでした。\n" + where + ": " + reason);
+    std::error_code ec;
+    const bool existed = path && std::filesystem::exists(*path, ec);
+    std::string problem;
+    if (SaveGame(m_ctx.m_gameState, slot, m_ctx.m_mainScript, &problem))
+        return;
+    ShowErrorBox("スロット" + std::to_string(slot + 1) + "にセーブできませんでした。\n" + problem + "; " +
+                 (existed ? "the old slot is kept" : "the slot stays empty"));
 }
 
 bool CommandTurnMode::ClickResearchMenu(int item)

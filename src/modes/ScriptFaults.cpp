@@ -25,7 +25,10 @@ void ReportRunawayScene(CScriptEngine& script)
     const std::optional<CScriptEngine::Runaway> runaway = script.TakeRunaway();
     if (!runaway)
         return;
-    ShowErrorBox("スクリプトがプレイヤーを待たずに繰り返すため、場面を終了しました。\n" + Where(script, runaway->line) +
+    // A run that never jumped back is long, not a loop: a very long staff roll is said as such.
+    ShowErrorBox(std::string(runaway->looped ? "スクリプトがプレイヤーを待たずに繰り返すため、場面を終了しました。\n"
+                                             : "スクリプトがプレイヤーを待たずに長く続きすぎるため、場面を終了しました。\n") +
+                 Where(script, runaway->line) +
                  (runaway->label.empty() ? " (ラベルなし)" : " ラベル" + LabelText(runaway->label)));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/FileLookup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -193,4 +194,21 @@ std::string ResolveGameFile(std::string_view gamePath)
 {
     auto path = GameFiles().Resolve(gamePath);
     return path ? path->string() : std::string();
+}
+
+std::string UnreadableFolderReason(FileLookup& files, std::string_view gameFolder)
+{
+    // The write lookup matches the folder without the file lookup's case-clash warning, which
+    // belongs to files.
+    const std::optional<fs::path> real = files.ResolveForWrite(gameFolder);
+    std::error_code ec;
+    if (!real || fs::symlink_status(*real, ec).type() == fs::file_type::not_found)
+        return "";
+    fs::directory_iterator listing(*real, ec);
+    if (!ec)
+        return "";
+    std::string why = ec.message();
+    if (!why.empty())
+        why[0] = char(std::tolower(static_cast<unsigned char>(why[0])));
+    return why;
 }

@@ -52,6 +52,11 @@ private:
     std::set<std::string> m_warnedClashes;  // a clash is said once, however often it is met
 };
 
+// Why the folder `gameFolder` ("BMP") of `files` exists but cannot be listed, in words
+// ("permission denied"); empty when it can be listed or is not there at all. Every file in such a
+// folder looks missing to the game, so the reason is worth saying.
+std::string UnreadableFolderReason(FileLookup& files, std::string_view gameFolder);
+
 // The game folder of this run; set once at start-up.
 FileLookup& GameFiles();
 void SetGameFolder(const std::filesystem::path& root);

@@ -48,7 +48,7 @@ int OpenRegular(const std::filesystem::path& path, FileReadResult& result, off_t
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        result = Failed(FileReadStatus::kNotAFile, std::string("is ") + KindOf(st.st_mode) + ", not a file");
+        result = Failed(FileReadStatus::kNotAFile, NotAFileReason(st.st_mode));
         ::close(fd);
         return -1;
     }
@@ -113,6 +113,11 @@ std::mutex g_reportedLock;
 std::set<std::string, std::less<>> g_reported;
 
 } // namespace
+
+std::string NotAFileReason(unsigned mode)
+{
+    return std::string("is ") + KindOf(mode_t(mode)) + ", not a file";
+}
 
 FileReadResult ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& bytes)
 {

@@ -48,6 +48,10 @@ std::FILE* OpenRegularFile(const std::filesystem::path& path, FileReadResult& re
 FileReadResult ReadGameFile(std::string_view gamePath, size_t maxBytes, std::string& bytes);
 FileReadResult ReadGameFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes);
 
+// "is a folder, not a file", "is a named pipe, not a file"...: why a path of this st_mode is
+// not read or written as a file.
+std::string NotAFileReason(unsigned mode);
+
 // The one stderr line for a file that could not be read; repeated calls for the same file
 // stay quiet. Missing files are not reported.
 void ReportUnreadFile(std::string_view name, const FileReadResult& result);

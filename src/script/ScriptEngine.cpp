@@ -141,6 +141,7 @@ int CScriptEngine::LoadFromMemory(std::string_view bytes, const std::string& nam
     m_current = 0;
     m_lastKind = 0;
     m_runSteps = 0;
+    m_runJumpedBack = false;
     m_lastLabelLine = -1;
     m_runaway.reset();
     BuildLabels();
@@ -519,13 +520,16 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
     auto finish = [&](ScriptCode code) {
         m_lastKind = static_cast<int>(code);
         // The scene is over at an End; any other line goes to the host, which does work for it.
-        if (code == ScriptCode::End)
+        if (code == ScriptCode::End) {
             m_runSteps = 0;
-        else
+            m_runJumpedBack = false;
+        } else {
             m_runSteps += kHostLineSteps - 1;
+        }
         return code;
     };
     auto jumpTo = [&](int labelLine) {
+        m_runJumpedBack = m_runJumpedBack || labelLine < m_current;
         m_current = labelLine + 1;
         m_lastLabelLine = labelLine;
     };
@@ -553,7 +557,8 @@ ScriptCode CScriptEngine::Step(ScriptArgs& args, int* argCount)
             return finish(ScriptCode::End);
         if (m_runSteps >= m_stepLimit) {
             // The script loops without ever waiting for the player: end the scene and say where.
-            m_runaway = Runaway{m_current, m_lastLabelLine >= 0 ? RestOfLine(GetLine(m_lastLabelLine)) : std::string()};
+            m_runaway = Runaway{m_current, m_lastLabelLine >= 0 ? RestOfLine(GetLine(m_lastLabelLine)) : std::string(),
+                                m_runJumpedBack};
             args[0].clear();
             *argCount = 0;
             return finish(ScriptCode::End);

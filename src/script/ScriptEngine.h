@@ -110,13 +110,18 @@ public:
     ScriptCode Step(ScriptArgs& args, int* argCount);
     // A host calls this before the steps that follow the player's action (or a mode's entry):
     // the step limit counts from here. A returned End starts a new run too.
-    void BeginRun() { m_runSteps = 0; }
+    void BeginRun()
+    {
+        m_runSteps = 0;
+        m_runJumpedBack = false;
+    }
     void SetStepLimit(int limit) { m_stepLimit = limit; }  // for fuzzing, lint and tests
 
     // Where a run that passed the step limit stopped; handed out once, after its End.
     struct Runaway {
         int line = 0;       // the line the script would have run next (0-based)
         std::string label;  // the label the script last reached, raw bytes; empty for none
+        bool looped = true;  // the run jumped back at least once; else it was only long
     };
     std::optional<Runaway> TakeRunaway();
 
@@ -177,6 +182,7 @@ private:
 
     int m_stepLimit = kMaxRunSteps;
     int64_t m_runSteps = 0;
+    bool m_runJumpedBack = false;  // this run jumped to a line at or before the jump
     int m_lastLabelLine = -1;  // the label line the script last reached; -1 for none
     std::optional<Runaway> m_runaway;
     int m_current = 0;

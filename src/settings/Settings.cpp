@@ -154,10 +154,10 @@ std::string FormatSettings(const Settings& s)
     return out.str();
 }
 
-bool WriteSettingsFile(const std::filesystem::path& path, const Settings& settings)
+bool WriteSettingsFile(const std::filesystem::path& path, const Settings& settings, std::string* why)
 {
     const std::string text = FormatSettings(settings);
-    return WriteFileAtomically(path, text.data(), text.size());
+    return WriteFileAtomically(path, text.data(), text.size(), why);
 }
 
 std::filesystem::path DefaultSettingsPath(const std::string& xdgConfigHome, const std::string& home)

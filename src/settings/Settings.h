@@ -41,8 +41,9 @@ void ParseSettings(const std::string& text, const std::string& name, Settings& s
 
 // Every key with its value, one a line, in a form ParseSettings reads back.
 std::string FormatSettings(const Settings& settings);
-// Written through a temporary file renamed over the old one; creates the folder.
-bool WriteSettingsFile(const std::filesystem::path& path, const Settings& settings);
+// Written through the atomic writer (a link to the file stays a link); creates the folder.
+// False when not written, `why` (when given) saying why in words.
+bool WriteSettingsFile(const std::filesystem::path& path, const Settings& settings, std::string* why = nullptr);
 
 // $XDG_CONFIG_HOME/corvan/settings.ini (an absolute XDG_CONFIG_HOME only), else
 // $HOME/.config/corvan/settings.ini; empty when neither is known.

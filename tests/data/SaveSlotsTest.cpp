@@ -402,12 +402,13 @@ TEST_F(SaveSlotTest, LeftoversOfInterruptedSavesAreRemoved)
     EXPECT_EQ(SaveFolderEntries(),
               (std::vector<std::string>{"CVSAVE0.DAT.dir000", "CVSAVE1.DAT.ab-12c", "CVSAVE1.DAT.bak", "notes.txt"}));
 
-    folder.Write("SAVE/CVSAVE1.DAT.Zz9Zz9", "partial");
-    folder.Write("SAVE/CVSAVE2.DAT.Zz9Zz9", "partial");
+    folder.Write("SAVE/CVSAVE1.DAT.corvan-Zz9Zz9", "partial");
+    folder.Write("SAVE/CVSAVE2.DAT.corvan-Zz9Zz9", "partial");
     GameState state;
     ASSERT_TRUE(SaveGame(state, 1, 5));
-    EXPECT_EQ(SaveFolderEntries(), (std::vector<std::string>{"CVSAVE0.DAT.dir000", "CVSAVE1.DAT", "CVSAVE1.DAT.ab-12c",
-                                                             "CVSAVE1.DAT.bak", "CVSAVE2.DAT.Zz9Zz9", "notes.txt"}));
+    EXPECT_EQ(SaveFolderEntries(),
+              (std::vector<std::string>{"CVSAVE0.DAT.dir000", "CVSAVE1.DAT", "CVSAVE1.DAT.ab-12c", "CVSAVE1.DAT.bak",
+                                        "CVSAVE2.DAT.corvan-Zz9Zz9", "notes.txt"}));
 }
 
 } // namespace

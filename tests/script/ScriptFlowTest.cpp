@@ -244,6 +244,7 @@ TEST_P(RunawayTable, EndsTheSceneAndNamesTheLoop)
     const std::optional<CScriptEngine::Runaway> runaway = e.TakeRunaway();
     ASSERT_TRUE(runaway.has_value());
     EXPECT_EQ(runaway->label, GetParam().label);
+    EXPECT_TRUE(runaway->looped);
     EXPECT_GT(runaway->line, 0);
     EXPECT_LT(runaway->line, e.GetLineCount());
     EXPECT_FALSE(e.TakeRunaway().has_value()) << "handed out once";

@@ -313,3 +313,21 @@ TEST(Lint, FindsLoopsThatNeverWaitForThePlayer)
         EXPECT_EQ(CountLines(r.out, {where, "never reaches a line that waits"}), c.reported ? 1 : 0) << r.out;
     }
 }
+
+// What a script's bytes or a folder are, said as such: a byte order mark, CR-only line ends, and
+// a folder the game cannot list (its files are not "missing").
+TEST(Lint, SaysWhatAFileOrFolderIsWhenTheGameCannotReadIt)
+{
+    DemoCopy demo;
+    demo.WriteScript("shop.sin", "\xEF\xBB\xBF#%%\r\nhello\r\n");
+    demo.WriteScript("staff.sin", "#%%\rthe end\r");
+    fs::remove_all(demo.Root() / "BMP");
+    fs::create_symlink("BMP", demo.Root() / "BMP");  // a folder that cannot be listed, even by root
+    const ProgramResult r = RunLint(demo.Root().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(CountLines(r.out, {"SIN/shop.sin:1:", "begins with a UTF-8 byte order mark"}), 1) << r.out;
+    EXPECT_EQ(CountLines(r.out, {"SIN/staff.sin:1:", "lines end in CR alone"}), 1) << r.out;
+    EXPECT_EQ(CountLines(r.out, {"BMP:1:", "folder cannot be read (too many levels of symbolic links)"}), 1) << r.out;
+    EXPECT_GT(CountLines(r.out, {"picture cannot be read: its folder BMP cannot be read"}), 0) << r.out;
+    EXPECT_EQ(CountLines(r.out, {"picture missing"}), 0) << r.out;
+}

@@ -53,11 +53,11 @@ void Linter::LoadScripts()
             real ? ReadRegularFile(*real, kMaxScriptFileBytes, bytes) : FileReadResult{FileReadStatus::kMissing, ""};
         s.present = read.Ok();
         if (!s.present) {
-            Report(s.shownPath, 1,
-                   read.status == FileReadStatus::kMissing ? "script missing: the game runs it as an empty script"
-                                                           : read.why + ": the game runs it as an empty script");
+            const std::string what = read.status == FileReadStatus::kMissing ? "script " + Absent(gamePath) : read.why;
+            Report(s.shownPath, 1, what + ": the game runs it as an empty script");
             continue;
         }
+        CheckScriptBytes(s, bytes);
         s.engine.LoadFromMemory(bytes, s.shownPath);
         s.engine.SetVariableTable(&m_vars);
         s.fileLines = FileLinesOf(bytes, s.engine.GetLineCount());
@@ -75,9 +75,8 @@ TableLines Linter::ReadTableLines(const char* file, Parse parse)
     const FileReadResult read =
         real ? ReadRegularFile(*real, kMaxTableFileBytes, bytes) : FileReadResult{FileReadStatus::kMissing, ""};
     if (!read.Ok()) {
-        Report(t.shownPath, 1,
-               read.status == FileReadStatus::kMissing ? "table missing: the game reads it as an empty table"
-                                                       : read.why + ": the game reads it as an empty table");
+        const std::string what = read.status == FileReadStatus::kMissing ? "table " + Absent(gamePath) : read.why;
+        Report(t.shownPath, 1, what + ": the game reads it as an empty table");
         return t;
     }
     const int tableIndex = int(std::find_if(std::begin(kDataTableFiles), std::end(kDataTableFiles),
@@ -126,6 +125,7 @@ std::vector<LintFinding> Linter::Run()
 {
     SetGameFolder(m_folder);
     BuildScriptVariables(m_vars, m_state, m_ruler, m_actionDone, m_gameEnd, m_castleBattle);
+    CheckUnreadableFolders();
     LoadScripts();
     LoadTables();
     for (Script& s : m_scripts) {

@@ -27,8 +27,11 @@ void Linter::CheckAsset(const std::string& file, int line, const char* kind, con
         Report(file, line, std::string(kind) + " " + Quoted(gamePath) + " leaves the game folder and is refused");
         return;
     }
-    if (!Exists(gamePath))
-        Report(file, line, std::string(kind) + " " + Quoted(gamePath) + " is not in the game folder");
+    if (Exists(gamePath))
+        return;
+    const std::string unreadable = UnreadableFolderOf(gamePath);
+    Report(file, line, std::string(kind) + " " + Quoted(gamePath) +
+                           (unreadable.empty() ? " is not in the game folder" : " cannot be read: " + unreadable));
 }
 
 void Linter::CheckContent(const std::string& gamePath, const fs::path& real)
@@ -96,22 +99,25 @@ void Linter::CheckFixedAssets()
 {
     for (const std::string& picture : BootPictureFiles())
         if (!Exists(picture))
-            Report(Shown(picture), 1, "picture missing: the boot loads it");
+            Report(Shown(picture), 1, "picture " + Absent(picture) + ": the boot loads it");
     if (!Exists(kTitlePicture))
-        Report(Shown(kTitlePicture), 1, "picture missing: the title shows it");
+        Report(Shown(kTitlePicture), 1, "picture " + Absent(kTitlePicture) + ": the title shows it");
     if (!Exists(kSelectSound))
-        Report(Shown(kSelectSound), 1, "sound missing: every click plays it");
+        Report(Shown(kSelectSound), 1, "sound " + Absent(kSelectSound) + ": every click plays it");
     for (const char* music : kModeMusic)
         if (!Exists(std::string("MUSIC\\") + music))
-            Report(Shown(std::string("MUSIC\\") + music), 1, "music missing: a mode plays it");
+            Report(Shown(std::string("MUSIC\\") + music), 1,
+                   "music " + Absent(std::string("MUSIC\\") + music) + ": a mode plays it");
     for (const char* background : g_battleBackgrounds)
         if (!Exists(std::string("BMP\\") + background))
-            Report(Shown(std::string("BMP\\") + background), 1, "picture missing: battles are fought on it");
+            Report(Shown(std::string("BMP\\") + background), 1,
+                   "picture " + Absent(std::string("BMP\\") + background) + ": battles are fought on it");
     // The status screen shows the first twelve characters that have a table row.
     for (size_t c = 0; c < g_statusWindowBitmaps.size() && c < g_characters.size(); ++c) {
         const std::string picture = std::string("BMP\\") + g_statusWindowBitmaps[c];
         if (!Exists(picture))
-            Report(Shown(picture), 1, "picture missing: the status screen shows it for character " + std::to_string(c));
+            Report(Shown(picture), 1,
+                   "picture " + Absent(picture) + ": the status screen shows it for character " + std::to_string(c));
     }
 }
 

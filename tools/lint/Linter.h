@@ -137,6 +137,12 @@ private:
     void CheckTableCells();
     void CheckTableValues();
     void CheckFixedAssets();
+    void CheckUnreadableFolders();
+    void CheckScriptBytes(const Script& s, std::string_view bytes);
+    // "its folder BMP cannot be read (permission denied)" for a file in a folder the game cannot
+    // list, else empty; and "missing" or "cannot be read: ..." for a file the game does not find.
+    std::string UnreadableFolderOf(const std::string& gamePath);
+    std::string Absent(const std::string& gamePath);
 
     Script& ScriptNamed(const char* name);
 
@@ -150,6 +156,7 @@ private:
     int32_t m_ruler = 0, m_actionDone = 0, m_gameEnd = 0, m_castleBattle = 0;
     std::vector<LintFinding> m_findings;
     std::set<fs::path> m_checkedContent;
+    std::map<std::string, std::string> m_unreadableFolders;  // folder -> why it cannot be listed
 };
 
 } // namespace lint

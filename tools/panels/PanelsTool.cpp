@@ -2,7 +2,6 @@
 // every panel kind once (items, highlights, marks, a framed list, numbers) into one PNG of
 // six 800 x 625 screens, so a person can look at the whole family at once.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <iconv.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "ToolRegistry.h"
+#include "data/AtomicFile.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "data/GameState.h"
@@ -30,6 +30,7 @@
 #include "gfx/TroopPanel.h"
 #include "gfx/WindowFrame.h"
 #include "platform/FileLookup.h"
+#include "platform/sdl/PngWriter.h"
 
 namespace {
 
@@ -387,10 +388,12 @@ int RunPanelsTool(int argc, char** argv)
     ShopScreen(display, *panels);
     keep();
 
-    const int rc = IMG_SavePNG(sheet, argv[2]);
+    std::vector<uint8_t> png;
+    std::string why;
+    const bool written = EncodePng(sheet, png, why) && WriteFileAtomically(argv[2], png.data(), png.size(), &why);
     SDL_FreeSurface(sheet);
-    if (rc != 0) {
-        std::fprintf(stderr, "panels: cannot write %s: %s\n", argv[2], SDL_GetError());
+    if (!written) {
+        std::fprintf(stderr, "panels: %s\n", WriteFailure(argv[2], why).c_str());
         return 1;
     }
     std::printf("%s: %d screens of %d x %d\n", argv[2], screen, kScreenW, kScreenH);

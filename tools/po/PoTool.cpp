@@ -1,7 +1,10 @@
 // corvan-tool po: the scripts' texts as PO templates for translators, and translations put
 // back into the scripts in the game's own encoding and storage form.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +46,40 @@ int PoUsage(const char* what)
 
 namespace {
 
+// The PO library writes only to a name of its own choosing, so the template goes to a private
+// temporary first and reaches its place through the atomic writer like every other output.
+bool WritePotAtomically(const fs::path& out, const PotHeader& header, const std::vector<PotEntry>& entries,
+                        std::string& error)
+{
+    std::string why;
+    if (!IsReplaceableFile(out, why)) {
+        error = WriteFailure(out, why);
+        return false;
+    }
+    std::error_code ec;
+    std::string scratch = (fs::temp_directory_path(ec) / "corvan-pot-XXXXXX").string();
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0) {
+        error = "cannot make a temporary file for " + out.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    std::string bytes;
+    bool ok = WritePotFile(scratch, header, entries, error);
+    if (ok) {
+        const FileReadResult read = ReadRegularFile(scratch, kMaxScriptFileBytes, bytes);
+        ok = read.Ok();
+        if (!ok)
+            error = scratch + " " + read.why;
+    }
+    fs::remove(scratch, ec);
+    if (ok && !WriteFileAtomically(out, bytes.data(), bytes.size(), &why)) {
+        error = WriteFailure(out, why);
+        ok = false;
+    }
+    return ok;
+}
+
 int RunExtract(int argc, char** argv)
 {
     if (argc != 3)
@@ -74,7 +111,7 @@ int RunExtract(int argc, char** argv)
         }
         const fs::path out = fs::path(argv[2]) / (script.name + ".pot");
         std::string error;
-        if (!WritePotFile(out.string(), header, entries, error)) {
+        if (!WritePotAtomically(out, header, entries, error)) {
             problems.push_back(error);
             continue;
         }
@@ -84,7 +121,7 @@ int RunExtract(int argc, char** argv)
     if (!tables.empty()) {
         const fs::path out = fs::path(argv[2]) / (std::string(kTablesCatalogue) + ".pot");
         std::string error;
-        if (!WritePotFile(out.string(), header, tables, error))
+        if (!WritePotAtomically(out, header, tables, error))
             problems.push_back(error);
         else
             std::printf("%s: %zu names\n", out.c_str(), tables.size());
@@ -157,8 +194,9 @@ int RunInject(int argc, char** argv)
     }
     fs::create_directories(outSin, ec);
     for (const auto& [path, bytes] : outputs) {
-        if (!WriteFileAtomically(path, bytes.data(), bytes.size())) {
-            std::fprintf(stderr, "corvan-tool po: cannot write %s\n", path.c_str());
+        std::string why;
+        if (!WriteFileAtomically(path, bytes.data(), bytes.size(), &why)) {
+            std::fprintf(stderr, "corvan-tool po: %s\n", WriteFailure(path, why).c_str());
             return 1;
         }
     }

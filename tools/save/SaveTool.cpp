@@ -5,6 +5,7 @@
 
 #include "ToolRegistry.h"
 #include "dat/QuoteText.h"
+#include "data/AtomicFile.h"
 #include "data/DataTables.h"
 #include "data/SaveSlots.h"
 #include "platform/FileLookup.h"
@@ -50,8 +51,9 @@ int RunNew(const char* gameDir, const char* out)
     int32_t gameEnd = 0;
     NewGame(state, gameEnd);
     state.scriptLine = 0;
-    if (!WriteSaveFile(out, state)) {
-        std::fprintf(stderr, "corvan-tool save: cannot write %s\n", out);
+    std::string why;
+    if (!WriteSaveFile(out, state, &why)) {
+        std::fprintf(stderr, "corvan-tool save: %s\n", WriteFailure(out, why).c_str());
         return 1;
     }
     return 0;
@@ -106,8 +108,9 @@ int RunSet(const char* file, int count, char** assignments)
     }
     if (refused)
         return 1;
-    if (!WriteSaveFile(file, state)) {
-        std::fprintf(stderr, "corvan-tool save: cannot write %s\n", file);
+    std::string why;
+    if (!WriteSaveFile(file, state, &why)) {
+        std::fprintf(stderr, "corvan-tool save: %s\n", WriteFailure(file, why).c_str());
         return 1;
     }
     return 0;

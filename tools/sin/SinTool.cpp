@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "ToolRegistry.h"
+#include "data/AtomicFile.h"
 #include "data/TextEncoding.h"
 #include "platform/FileReader.h"
 #include "script/ScriptEngine.h"
@@ -269,9 +269,9 @@ int RunConvert(int argc, char** argv, bool decode)
             std::fprintf(stderr, "corvan-tool sin: refusing to overwrite the input '%s'\n", file);
             return 1;
         }
-        std::ofstream o(out, std::ios::binary | std::ios::trunc);
-        if (!o || !o.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !o.flush()) {
-            std::fprintf(stderr, "corvan-tool sin: cannot write '%s'\n", out);
+        std::string why;
+        if (!WriteFileAtomically(out, bytes.data(), bytes.size(), &why)) {
+            std::fprintf(stderr, "corvan-tool sin: %s\n", WriteFailure(out, why).c_str());
             return 1;
         }
     } else {

@@ -1,5 +1,6 @@
 #include "platform/sdl/FontCache.h"
 
+#include <SDL_rwops.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -9,6 +10,8 @@
 #include <optional>
 #include <strings.h>
 #include <utility>
+
+#include "platform/FileReader.h"
 
 struct TextFont {
     TTF_Font* ttf = nullptr;
@@ -134,11 +137,27 @@ void Warn(FontState& state, const std::string& what)
 
 // Opens the face so that its cell (ascent + descent) is `cellHeight` pixels, as the game's fonts
 // were asked for by cell height; the point size that comes closest without exceeding it wins.
-TTF_Font* OpenAtCellHeight(const FaceFile& face, int cellHeight)
+// The file is opened through the file reader, so a --font that names a pipe or a device is
+// refused at once instead of holding the game at its first text. `why` says why it was not opened.
+TTF_Font* OpenAtCellHeight(const FaceFile& face, int cellHeight, std::string& why)
 {
-    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), cellHeight, face.index);
-    if (!font)
+    FileReadResult opened;
+    std::FILE* file = OpenRegularFile(face.path, opened);
+    if (!file) {
+        why = opened.status == FileReadStatus::kMissing ? std::string("it does not exist") : "it " + opened.why;
         return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        std::fclose(file);
+        why = SDL_GetError();
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFontIndexRW(rw, 1, cellHeight, face.index);
+    if (!font) {
+        why = TTF_GetError();
+        return nullptr;
+    }
     int points = cellHeight;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int height = TTF_FontHeight(font);
@@ -181,22 +200,23 @@ TextFont* OpenTextFont(int cellHeight, bool bold)
         Warn(state, "fontconfig found no face");
         return nullptr;
     }
-    TTF_Font* ttf = OpenAtCellHeight(*face, cellHeight);
+    std::string why;
+    TTF_Font* ttf = OpenAtCellHeight(*face, cellHeight, why);
     if (!ttf && !state.chosenFile.empty()) {
         // A --font file that cannot be used gives way to the usual face.
         std::fprintf(stderr, "corvan: %s cannot be opened as a font (%s); using the default face\n",
-                     state.chosenFile.c_str(), TTF_GetError());
+                     state.chosenFile.c_str(), why.c_str());
         state.chosenFile.clear();
         state.face = LookUpFace(state);
         if (state.face)
-            ttf = OpenAtCellHeight(*state.face, cellHeight);
+            ttf = OpenAtCellHeight(*state.face, cellHeight, why);
     }
     if (!ttf) {
         if (!state.face) {
             Warn(state, "fontconfig found no face");
             return nullptr;
         }
-        Warn(state, state.face->path + " cannot be opened (" + TTF_GetError() + ")");
+        Warn(state, state.face->path + " cannot be opened (" + why + ")");
         return nullptr;
     }
     // The game's text is not kerned; synthetic emboldening stands in for weight 700.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "data/AtomicFile.h"
+#include "platform/MessageBox.h"
 #include "platform/sdl/PngWriter.h"
 
 namespace fs = std::filesystem;
@@ -26,11 +28,11 @@ fs::path ScreenshotPath(std::time_t when)
 fs::path SaveScreenshot(const uint32_t* pixels, int width, int height, std::time_t when)
 {
     fs::path path = ScreenshotPath(when);
-    std::error_code ec;
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), ec);
-    if (!WritePng(path.string(), pixels, width, height))
+    std::string why;
+    if (!WritePng(path, pixels, width, height, &why)) {
+        ShowErrorBox("The screenshot was not saved.\n" + WriteFailure(path, why));
         return {};
+    }
     std::fprintf(stderr, "corvan: screenshot saved to %s\n", path.c_str());
     return path;
 }
