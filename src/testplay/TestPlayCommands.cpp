@@ -76,6 +76,10 @@ std::string SetTestValue(CGameDlg& dlg, const std::string& entry)
 
 bool JumpToLabel(CGameDlg& dlg, const std::string& label, std::string& said)
 {
+    if (label.empty()) {
+        said = "Type the label to start the scene at.";
+        return false;
+    }
     std::optional<std::string> found = SceneRunning(dlg) ? LabelAnyCase(*dlg.m_script, label) : std::nullopt;
     if (!found) {
         said = SceneRunning(dlg) ? "The script has no label " + label + "." : "No scene is running.";
