@@ -1,6 +1,9 @@
 #include "app/HeadlessDriver.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +14,8 @@
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "app/KeyNames.h"
+#include "data/ConstantTables.h"
+#include "gfx/ListPanel.h"
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/PngWriter.h"
@@ -34,6 +39,38 @@ bool ToInt(const std::string& text, long low, long high, long& out)
     char* end = nullptr;
     out = std::strtol(text.c_str(), &end, 10);
     return *end == '\0' && out >= low && out <= high;
+}
+
+// A point of the screen where the panel's item n (from 1) is hit, found by asking the panel
+// itself, so the input file does not depend on where the item is drawn. The middle of the
+// points that hit it, which for the game's rectangular rows and cells lies inside.
+bool FindItemPoint(CListPanel& panel, int n, int& px, int& py)
+{
+    constexpr int kScreenWidth = 800, kScreenHeight = 625, kStep = 2;
+    long left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = 0; y < kScreenHeight; y += kStep)
+        for (int x = 0; x < kScreenWidth; x += kStep)
+            if (panel.HitTest(x, y) == n) {
+                left = std::min<long>(left, x);
+                right = std::max<long>(right, x);
+                top = std::min<long>(top, y);
+                bottom = std::max<long>(bottom, y);
+            }
+    if (left > right)
+        return false;
+    px = int((left + right) / 2);
+    py = int((top + bottom) / 2);
+    return panel.HitTest(px, py) == n;
+}
+
+bool SameLetters(const std::string& a, const char* b)
+{
+    if (!b || a.size() != std::strlen(b))
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -198,6 +235,33 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
             status = 1;
             return false;
         }
+    } else if ((cmd == "choose" || cmd == "menu") && w.size() == 2) {
+        long item = 0;
+        if (cmd == "choose" && !ToInt(w[1], 1, CListPanel::kMaxItems, item))
+            return malformed();
+        int px = 0, py = 0;
+        bool found = false;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+            CListPanel* panel = m_dlg.m_activePanel;
+            if (cmd == "menu")
+                for (size_t k = 0; k < g_commandKeys.size(); ++k)
+                    if (panel == &m_dlg.m_commandMenus[k])
+                        for (size_t i = 0; i < g_commandKeys[k].size() && !item; ++i)
+                            if (SameLetters(w[1], g_commandKeys[k][i]))
+                                item = long(i) + 1;
+            found = panel && item > 0 && FindItemPoint(*panel, int(item), px, py);
+        }
+        if (!found) {
+            std::fprintf(stderr, "%s:%d: %s\n", m_run.inputName.c_str(), lineNumber,
+                         cmd == "choose" ? ("no open list or panel has an item " + w[1]).c_str()
+                                         : ("no open command menu has the item " + w[1]).c_str());
+            status = 1;
+            return false;
+        }
+        // As a player does it: the pointer comes to the item, which highlights it, then clicks.
+        m_dlg.OnMouseMove(px, py);
+        m_dlg.OnLButtonDown(px, py);
     } else if (cmd == "epoch" && w.size() == 2) {
         int64_t seconds = 0;
         if (!ParseSeconds(w[1], seconds))

@@ -5,7 +5,9 @@
 
 // Runs the game without a window from an input file of lines such as "click 10 20",
 // "tick 5", "wait 1000", "shot title", "expect-mode Title", "epoch 1000000000" and "close"
-// ('#' starts a comment). Returns the process exit status: 0, 1 after a failed expect-mode,
+// ('#' starts a comment), and by meaning, so a replay survives a change of layout: "choose 2"
+// (the second item of the open list or panel) and "menu KARI" (the command of the open command
+// menu with that key); either stops the run with status 1 when nothing open has the item. Returns the process exit status: 0, 1 after a failed expect-mode,
 // 2 for a malformed line.
 struct HeadlessRun {
     std::string inputName;  // for messages
