@@ -16,6 +16,7 @@
 #include "app/KeyNames.h"
 #include "data/ConstantTables.h"
 #include "gfx/ListPanel.h"
+#include "gfx/TextDrawing.h"
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/PngWriter.h"
@@ -78,6 +79,18 @@ bool SameLetters(const std::string& a, const char* b)
 HeadlessDriver::HeadlessDriver(CGameDlg& dlg, HeadlessWindow& window, VirtualClock& clock, HeadlessRun run)
     : m_dlg(dlg), m_window(window), m_clock(clock), m_run(std::move(run))
 {
+    // A bounded record: a run that never checks must not grow without end.
+    SetDrawnTextObserver([this](const std::string& text) {
+        constexpr size_t kKeptTexts = 4096;
+        if (m_drawnTexts.size() >= kKeptTexts)
+            m_drawnTexts.erase(m_drawnTexts.begin(), m_drawnTexts.begin() + kKeptTexts / 2);
+        m_drawnTexts.push_back(text);
+    });
+}
+
+HeadlessDriver::~HeadlessDriver()
+{
+    SetDrawnTextObserver(nullptr);
 }
 
 int HeadlessDriver::Run(std::istream& input)
@@ -171,6 +184,11 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
     };
     const std::string& cmd = w[0];
     long a = 0, b = 0;
+    // What an input line makes the game draw is what the next expect-text looks at.
+    if (cmd == "click" || cmd == "rclick" || cmd == "key" || cmd == "wheel" || cmd == "choose" || cmd == "menu") {
+        std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+        m_drawnTexts.clear();
+    }
     if ((cmd == "click" || cmd == "rclick" || cmd == "move") && w.size() == 3) {
         if (!ToInt(w[1], INT_MIN, INT_MAX, a) || !ToInt(w[2], INT_MIN, INT_MAX, b))
             return malformed();
@@ -262,6 +280,21 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
         // As a player does it: the pointer comes to the item, which highlights it, then clicks.
         m_dlg.OnMouseMove(px, py);
         m_dlg.OnLButtonDown(px, py);
+    } else if (cmd == "expect-text" && w.size() >= 2) {
+        // The text is the rest of the line as written, inner spaces kept.
+        std::string text = line.substr(line.find("expect-text") + std::strlen("expect-text"));
+        text = text.substr(0, text.find('#'));
+        text.erase(0, text.find_first_not_of(" \t"));
+        text.erase(text.find_last_not_of(" \t\r") + 1);
+        std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+        const bool drawn = std::any_of(m_drawnTexts.begin(), m_drawnTexts.end(),
+                                       [&](const std::string& t) { return t.find(text) != std::string::npos; });
+        if (!drawn) {
+            std::fprintf(stderr, "%s:%d: expected the text \"%s\", which the game has not drawn since the last input\n",
+                         m_run.inputName.c_str(), lineNumber, text.c_str());
+            status = 1;
+            return false;
+        }
     } else if (cmd == "epoch" && w.size() == 2) {
         int64_t seconds = 0;
         if (!ParseSeconds(w[1], seconds))

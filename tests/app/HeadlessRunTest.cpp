@@ -208,7 +208,7 @@ uint32_t ShotCorner(const std::filesystem::path& png)
 } // namespace
 
 // "choose N" picks the Nth item of whatever list is open, wherever it is drawn; an item the
-// list does not have stops the run with status 1.
+// list does not have stops the run with status 1, as does "expect-text" of a text not drawn.
 TEST(HeadlessRun, ChooseNPicksTheNthItemOfTheOpenList)
 {
     TestGameFolder game("choose");
@@ -232,7 +232,12 @@ TEST(HeadlessRun, ChooseNPicksTheNthItemOfTheOpenList)
          {std::tuple<const char*, int, const char*>{"wait 1000\nchoose 4\n", 1, ":2: no open list or panel has an item 4"},
           {"wait 1000\nchoose 0\n", 2, "malformed"},
           {"wait 1000\nchoose two\n", 2, "malformed"},
-          {"wait 1000\nmenu KARI\n", 1, ":2: no open command menu has the item KARI"}}) {
+          {"wait 1000\nmenu KARI\n", 1, ":2: no open command menu has the item KARI"},
+          // What the game drew since the last input: the question, then the picked scene's text.
+          {"wait 1000\ntick 100\nexpect-text Which?\nchoose 2\nwait 1000\ntick 100\nexpect-text green\n", 0, ""},
+          {"wait 1000\nchoose 2\nwait 1000\nexpect-text red\n", 1,
+           ":4: expected the text \"red\", which the game has not drawn since the last input"},
+          {"wait 1000\nexpect-text purple\n", 1, ":2: expected the text \"purple\""}}) {
         RunResult r = RunCorvan(game, input, "--start main.sin:Q");
         EXPECT_EQ(r.status, status) << input << r.out;
         EXPECT_NE(r.out.find(message), std::string::npos) << input << r.out;
