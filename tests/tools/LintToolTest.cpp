@@ -302,6 +302,7 @@ TEST(Lint, ReportsWhereTheReaderAndTheWriterDisagree)
              return t;
          }() + "\n", 0, {"too long for its balloon"}},
         {"a label with no space", "##NAMED\n#JMP NAMED\n", 1, {"write \"## NAMED\""}},
+        {"a label line with no space", "##UNNAMED\n", 0, {"warning: \"##UNNAMED\" names the empty label"}},
         // Lines that read as written.
         {"a negative number", "#$gold=-5\n#$gold=$gold*-2\n", 0, {}},
         {"a choice that goes on on purpose", "#SEL 1\n#S one,\n", 0, {}},

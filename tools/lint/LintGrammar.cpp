@@ -191,6 +191,12 @@ void Linter::CheckGrammar(Script& s)
             }
             continue;
         }
+        if (BeginsWith(line, "##") && line.size() > 2 && FindByte(line, ' ') < 0) {
+            Report(s.shownPath, fileLine,
+                   "warning: " + Quoted(line) + " names the empty label: a label's name is the text after the first "
+                   "space; write \"## " + line.substr(2) + "\"");
+            continue;
+        }
         const bool known = std::any_of(std::begin(kKeywords), std::end(kKeywords),
                                        [&](const char* k) { return BeginsWith(line, k); });
         if (known)
