@@ -1,6 +1,9 @@
 #include "app/HeadlessDriver.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +15,9 @@
 #include "app/GameDlg.h"
 #include "app/KeyNames.h"
 #include "data/AtomicFile.h"
+#include "data/ConstantTables.h"
+#include "gfx/ListPanel.h"
+#include "gfx/TextDrawing.h"
 #include "platform/GameClock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/PngWriter.h"
@@ -37,11 +43,55 @@ bool ToInt(const std::string& text, long low, long high, long& out)
     return *end == '\0' && out >= low && out <= high;
 }
 
+// A point of the screen where the panel's item n (from 1) is hit, found by asking the panel
+// itself, so the input file does not depend on where the item is drawn. The middle of the
+// points that hit it, which for the game's rectangular rows and cells lies inside.
+bool FindItemPoint(CListPanel& panel, int n, int& px, int& py)
+{
+    constexpr int kScreenWidth = 800, kScreenHeight = 625, kStep = 2;
+    long left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = 0; y < kScreenHeight; y += kStep)
+        for (int x = 0; x < kScreenWidth; x += kStep)
+            if (panel.HitTest(x, y) == n) {
+                left = std::min<long>(left, x);
+                right = std::max<long>(right, x);
+                top = std::min<long>(top, y);
+                bottom = std::max<long>(bottom, y);
+            }
+    if (left > right)
+        return false;
+    px = int((left + right) / 2);
+    py = int((top + bottom) / 2);
+    return panel.HitTest(px, py) == n;
+}
+
+bool SameLetters(const std::string& a, const char* b)
+{
+    if (!b || a.size() != std::strlen(b))
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 } // namespace
 
 HeadlessDriver::HeadlessDriver(CGameDlg& dlg, HeadlessWindow& window, VirtualClock& clock, HeadlessRun run)
     : m_dlg(dlg), m_window(window), m_clock(clock), m_run(std::move(run))
 {
+    // A bounded record: a run that never checks must not grow without end.
+    SetDrawnTextObserver([this](const std::string& text) {
+        constexpr size_t kKeptTexts = 4096;
+        if (m_drawnTexts.size() >= kKeptTexts)
+            m_drawnTexts.erase(m_drawnTexts.begin(), m_drawnTexts.begin() + kKeptTexts / 2);
+        m_drawnTexts.push_back(text);
+    });
+}
+
+HeadlessDriver::~HeadlessDriver()
+{
+    SetDrawnTextObserver(nullptr);
 }
 
 int HeadlessDriver::Run(std::istream& input)
@@ -135,6 +185,11 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
     };
     const std::string& cmd = w[0];
     long a = 0, b = 0;
+    // What an input line makes the game draw is what the next expect-text looks at.
+    if (cmd == "click" || cmd == "rclick" || cmd == "key" || cmd == "wheel" || cmd == "choose" || cmd == "menu") {
+        std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+        m_drawnTexts.clear();
+    }
     if ((cmd == "click" || cmd == "rclick" || cmd == "move") && w.size() == 3) {
         if (!ToInt(w[1], INT_MIN, INT_MAX, a) || !ToInt(w[2], INT_MIN, INT_MAX, b))
             return malformed();
@@ -215,6 +270,48 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
         if (GameModeName(mode) != w[1]) {
             const size_t rest = line.find(w[2], line.find(w[1]) + w[1].size());
             return Execute(line.substr(rest), lineNumber, status);
+        }
+    } else if ((cmd == "choose" || cmd == "menu") && w.size() == 2) {
+        long item = 0;
+        if (cmd == "choose" && !ToInt(w[1], 1, CListPanel::kMaxItems, item))
+            return malformed();
+        int px = 0, py = 0;
+        bool found = false;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+            CListPanel* panel = m_dlg.m_activePanel;
+            if (cmd == "menu")
+                for (size_t k = 0; k < g_commandKeys.size(); ++k)
+                    if (panel == &m_dlg.m_commandMenus[k])
+                        for (size_t i = 0; i < g_commandKeys[k].size() && !item; ++i)
+                            if (SameLetters(w[1], g_commandKeys[k][i]))
+                                item = long(i) + 1;
+            found = panel && item > 0 && FindItemPoint(*panel, int(item), px, py);
+        }
+        if (!found) {
+            std::fprintf(stderr, "%s:%d: %s\n", m_run.inputName.c_str(), lineNumber,
+                         cmd == "choose" ? ("no open list or panel has an item " + w[1]).c_str()
+                                         : ("no open command menu has the item " + w[1]).c_str());
+            status = 1;
+            return false;
+        }
+        // As a player does it: the pointer comes to the item, which highlights it, then clicks.
+        m_dlg.OnMouseMove(px, py);
+        m_dlg.OnLButtonDown(px, py);
+    } else if (cmd == "expect-text" && w.size() >= 2) {
+        // The text is the rest of the line as written, inner spaces kept.
+        std::string text = line.substr(line.find("expect-text") + std::strlen("expect-text"));
+        text = text.substr(0, text.find('#'));
+        text.erase(0, text.find_first_not_of(" \t"));
+        text.erase(text.find_last_not_of(" \t\r") + 1);
+        std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+        const bool drawn = std::any_of(m_drawnTexts.begin(), m_drawnTexts.end(),
+                                       [&](const std::string& t) { return t.find(text) != std::string::npos; });
+        if (!drawn) {
+            std::fprintf(stderr, "%s:%d: expected the text \"%s\", which the game has not drawn since the last input\n",
+                         m_run.inputName.c_str(), lineNumber, text.c_str());
+            status = 1;
+            return false;
         }
     } else if (cmd == "epoch" && w.size() == 2) {
         int64_t seconds = 0;

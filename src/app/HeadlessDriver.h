@@ -2,10 +2,15 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 // Runs the game without a window from an input file of lines such as "click 10 20",
 // "tick 5", "wait 1000", "shot title", "expect-mode Title", "epoch 1000000000" and "close"
-// ('#' starts a comment). Returns the process exit status: 0, 1 after a failed expect-mode,
+// ('#' starts a comment), and by meaning, so a replay survives a change of layout: "choose 2"
+// (the second item of the open list or panel) and "menu KARI" (the command of the open command
+// menu with that key); either stops the run with status 1 when nothing open has the item.
+// "expect-text TEXT" stops it with status 1 unless the game drew TEXT (UTF-8, part of a drawn
+// text) since the last input line. Returns the process exit status: 0, 1 after a failed expect-mode,
 // 2 for a malformed line.
 struct HeadlessRun {
     std::string inputName;  // for messages
@@ -22,6 +27,9 @@ class VirtualClock;
 class HeadlessDriver {
 public:
     HeadlessDriver(CGameDlg& dlg, HeadlessWindow& window, VirtualClock& clock, HeadlessRun run);
+    ~HeadlessDriver();
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
     // Delivers OnCreate, plays every line, then shuts down as "close" does. The "epoch" lines
     // before the first other line set the clock before the game starts.
@@ -47,4 +55,6 @@ private:
     bool m_closed = false;
     int m_status = 0;
     int m_lineNumber = 0;
+    // Texts the game drew since the last input line (click, key, wheel, choose, menu).
+    std::vector<std::string> m_drawnTexts;
 };

@@ -232,6 +232,12 @@ DrawnText Draw(TextFont* font, std::string_view bytes, Encoding encoding, int wi
 
 namespace {
 
+std::function<void(const std::string&)>& DrawnTextObserver()
+{
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 int DrawOnSurface(SDL_Surface* target, const Rect& rect, std::string_view text, Encoding encoding, int size,
                   ColorRef colour, bool bold, uint32_t format)
 {
@@ -262,6 +268,8 @@ int DrawOnSurface(SDL_Surface* target, const Rect& rect, std::string_view text, 
         (format & DT_NOCLIP) ? int(std::clamp<int64_t>(int64_t(target->h) - rect.top, -kFar, kFar)) : height;
     const int64_t shownWidth = (format & DT_SINGLELINE) ? int64_t(width) + 2 * int64_t(target->w) : width;
     text = text.substr(0, std::min(text.size(), ShowableBytes(shownWidth, shownHeight / size + 1)));
+    if (DrawnTextObserver())
+        DrawnTextObserver()(encoding == Encoding::Utf8 ? std::string(text) : GbkToUtf8(text));
     TextFont* font = OpenTextFont(size, bold);
     if (!font)
         return -1;
@@ -309,6 +317,11 @@ int DrawUtf8Text(SDL_Surface* target, const Rect& rect, std::string_view utf8, i
                  uint32_t format)
 {
     return DrawOnSurface(target, rect, utf8, Encoding::Utf8, size, colour, bold, format);
+}
+
+void SetDrawnTextObserver(std::function<void(const std::string&)> observer)
+{
+    DrawnTextObserver() = std::move(observer);
 }
 
 TextExtent MeasureUtf8Text(std::string_view utf8, int size, bool bold, int maxWidth)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ struct TextExtent {
     int height = 0;
 };
 TextExtent MeasureUtf8Text(std::string_view utf8, int size, bool bold, int maxWidth);
+
+// Called with every text about to be drawn inside the screen, as UTF-8 (headless runs check
+// what is on screen with it); an empty function stops it. Drawing happens under the game lock.
+void SetDrawnTextObserver(std::function<void(const std::string&)> observer);
 
 // The face file for all text (the game's --font option); empty restores the default lookup.
 void SetTextFontFile(const std::string& path);

@@ -11,6 +11,7 @@
 #include "modes/BootMode.h"
 #include "platform/FileLookup.h"
 #include "platform/GameClock.h"
+#include "script/ScriptReading.h"
 #include "testplay/SceneRestart.h"
 
 namespace {
@@ -111,7 +112,8 @@ std::string PrepareSceneStart(const std::string& scriptAndLabel, const std::stri
     const std::string label = colon == std::string::npos ? "" : scriptAndLabel.substr(colon + 1);
     std::optional<std::string> bytes = FindLabelBytes(engine, label);
     if (!bytes)
-        return "--start: " + std::string(script->file) + " has no label " + label;
+        return "--start: " + std::string(script->file) + " has no label " + label +
+               GbkToUtf8(MissingLabelHint(engine, Utf8ToGbk(label).value_or(label)));
 
     SceneStart prepared{script->file, *bytes, -1, {}};
     if (slot == "0" || slot == "1" || slot == "2")

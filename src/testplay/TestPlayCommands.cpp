@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "app/GameDlg.h"
+#include "data/TextEncoding.h"
+#include "script/ScriptReading.h"
 #include "testplay/SceneRestart.h"
 
 namespace {
@@ -76,9 +78,16 @@ std::string SetTestValue(CGameDlg& dlg, const std::string& entry)
 
 bool JumpToLabel(CGameDlg& dlg, const std::string& label, std::string& said)
 {
+    if (label.empty()) {
+        said = "Type the label to start the scene at.";
+        return false;
+    }
     std::optional<std::string> found = SceneRunning(dlg) ? LabelAnyCase(*dlg.m_script, label) : std::nullopt;
     if (!found) {
         said = SceneRunning(dlg) ? "The script has no label " + label + "." : "No scene is running.";
+        if (SceneRunning(dlg))
+            if (const std::string hint = MissingLabelHint(*dlg.m_script, Utf8ToGbk(label).value_or(label)); !hint.empty())
+                said += " " + GbkToUtf8(hint.substr(2));
         return false;
     }
     RestartScene(dlg, *found);

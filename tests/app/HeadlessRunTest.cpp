@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestGameFolder.h"
@@ -191,4 +192,75 @@ TEST(HeadlessRun, F12WritesTheFrameUnscaledIntoThePicturesFolder)
     EXPECT_EQ(middle & 0xFFFFFF, 0x0AC81Eu) << "the logo's colour";
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(png);
+}
+
+namespace {
+
+// The colour of a shot's top-left corner, which no window covers.
+uint32_t ShotCorner(const std::filesystem::path& png)
+{
+    SDL_Surface* picture = IMG_Load(png.c_str());
+    if (!picture)
+        return 0xFFFFFFFF;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0);
+    const uint32_t pixel = *static_cast<const uint32_t*>(rgb->pixels) & 0xFFFFFF;
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(picture);
+    return pixel;
+}
+
+} // namespace
+
+// "choose N" picks the Nth item of whatever list is open, wherever it is drawn; an item the
+// list does not have stops the run with status 1, as does "expect-text" of a text not drawn.
+TEST(HeadlessRun, ChooseNPicksTheNthItemOfTheOpenList)
+{
+    TestGameFolder game("choose");
+    game.WriteText("SIN/main.sin", "#\n#LABEL Q\n#SEL 3 Which?\n#S Red,RED\n#S Green,GREEN\n#S Blue,BLUE\n"
+                                   "#LABEL RED\n#PICTURE red.bmp\nred\n#END\n#LABEL GREEN\n#PICTURE green.bmp\ngreen\n"
+                                   "#END\n#LABEL BLUE\n#PICTURE blue.bmp\nblue\n#END\n");
+    game.WriteSolidBitmap("BMP/red.bmp", 800, 625, 200, 0, 0);
+    game.WriteSolidBitmap("BMP/green.bmp", 800, 625, 0, 200, 0);
+    game.WriteSolidBitmap("BMP/blue.bmp", 800, 625, 0, 0, 200);
+    const struct {
+        int item;
+        uint32_t corner;
+    } cases[] = {{1, 0xC80000}, {2, 0x00C800}, {3, 0x0000C8}};
+    for (const auto& c : cases) {
+        RunResult r = RunCorvan(game, "wait 1000\nchoose " + std::to_string(c.item) + "\nwait 500\nshot picked\n",
+                                "--start main.sin:Q");
+        EXPECT_EQ(r.status, 0) << c.item << r.out;
+        EXPECT_EQ(ShotCorner(game.Root() / "shots" / "picked.png"), c.corner) << c.item;
+    }
+    for (const auto& [input, status, message] :
+         {std::tuple<const char*, int, const char*>{"wait 1000\nchoose 4\n", 1, ":2: no open list or panel has an item 4"},
+          {"wait 1000\nchoose 0\n", 2, "malformed"},
+          {"wait 1000\nchoose two\n", 2, "malformed"},
+          {"wait 1000\nmenu KARI\n", 1, ":2: no open command menu has the item KARI"},
+          // What the game drew since the last input: the question, then the picked scene's text.
+          {"wait 1000\ntick 100\nexpect-text Which?\nchoose 2\nwait 1000\ntick 100\nexpect-text green\n", 0, ""},
+          {"wait 1000\nchoose 2\nwait 1000\nexpect-text red\n", 1,
+           ":4: expected the text \"red\", which the game has not drawn since the last input"},
+          {"wait 1000\nexpect-text purple\n", 1, ":2: expected the text \"purple\""}}) {
+        RunResult r = RunCorvan(game, input, "--start main.sin:Q");
+        EXPECT_EQ(r.status, status) << input << r.out;
+        EXPECT_NE(r.out.find(message), std::string::npos) << input << r.out;
+    }
+}
+
+// "menu NAME" clicks the command of the open menu that has that key, in any letter case.
+TEST(HeadlessRun, MenuNamePicksACommandByItsKey)
+{
+    TestGameFolder game("menu");
+    const std::string demo = std::string(CORVAN_BINARY_DIR) + "/demo";
+    game.WriteText("input.txt", "wait 1000\nclick 400 300\nwait 100\nclick 400 300\nwait 100\nclick 400 300\n"
+                                "wait 100\nexpect-mode CommandTurn\nmenu SHOUNIN\n");
+    RunResult wrong = RunCorvanOn(demo, game.Root() / "input.txt", "--start main.sin:WEEK1");
+    EXPECT_EQ(wrong.status, 1) << wrong.out;
+    EXPECT_NE(wrong.out.find("no open command menu has the item SHOUNIN"), std::string::npos) << wrong.out;
+
+    game.WriteText("input.txt", "wait 1000\nclick 400 300\nwait 100\nclick 400 300\nwait 100\nclick 400 300\n"
+                                "wait 100\nexpect-mode CommandTurn\nmenu kari\nwait 100\nexpect-mode Scene\n");
+    RunResult right = RunCorvanOn(demo, game.Root() / "input.txt", "--start main.sin:WEEK1");
+    EXPECT_EQ(right.status, 0) << right.out;
 }

@@ -19,7 +19,7 @@ protected:
     {
         game.WriteText("SIN/main.sin", "#\n#PICTURE red.bmp\nthe beginning\n#LABEL A2\n#IF $1==5000,RICH,POOR\n"
                                        "#LABEL RICH\n#PICTURE green.bmp\nrich\n#END\n"
-                                       "#LABEL POOR\n#PICTURE blue.bmp\npoor\n#END\n");
+                                       "#LABEL POOR\n#PICTURE blue.bmp\npoor\n#END\n##NAMED\n");
         game.WriteSolidBitmap("BMP/red.bmp", 800, 625, 200, 0, 0);
         game.WriteSolidBitmap("BMP/green.bmp", 800, 625, 0, 200, 0);
         game.WriteSolidBitmap("BMP/blue.bmp", 800, 625, 0, 0, 200);
@@ -85,6 +85,9 @@ TEST_F(SceneStartTest, AnUnknownScriptLabelOrSlotIsOneLineAndExitTwo)
         const char* message;
     } cases[] = {
         {"--start main.sin:A3", "main.sin has no label A3"},
+        // A label's name is the text after the first space, for --start as for the engine.
+        {"--start main.sin:NAMED", "\"##NAMED\" defines the empty label: a label's name is the text after the "
+                                   "first space, so write \"## NAMED\""},
         {"--start story.sin:A2", "story.sin is not one of the game's scripts"},
         {"--start shop.sin:A2", "the game folder has no SIN/shop.sin"},
         {"--start main.sin", "--start wants SCRIPT:LABEL"},

@@ -134,6 +134,8 @@ TEST_F(TestPlayTest, PanelSetsValuesAndJumpsByTypedLines)
         EXPECT_EQ(game.Panel()->Entry(), "");
     }
 
+    game.Play("key enter");
+    EXPECT_EQ(game.Panel()->Said(), "Type the label to start the scene at.");
     game.Type("A3");
     game.Play("key enter");
     EXPECT_EQ(game.Panel()->Said(), "The script has no label A3.");

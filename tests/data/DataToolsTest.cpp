@@ -138,6 +138,35 @@ TEST_F(SaveSetTest, ChangesEveryKindOfFieldByItsDumpName)
         files += entry.is_regular_file();
     EXPECT_EQ(files, 2);
 }
+// The names the dump prints and the numbers scripts use name the same fields as the dotted names.
+TEST_F(SaveSetTest, TakesTheDumpsNamesAndScriptVariableNumbers)
+{
+    ProgramResult r = Set("'char 2 hp=10' 'kingdomValues 4=-7' flag.114=1 115=2 var.8=6 'char 3  mp=4'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string now = Dump();
+    for (const char* line : {"\nchar 2 hp 10\n", "\nweek 6\n", "\nchar 3 mp 4\n"})
+        EXPECT_NE(now.find(line), std::string::npos) << line << now;
+    const size_t kingdom = now.find("\nkingdomValues ");
+    ASSERT_NE(kingdom, std::string::npos) << now;
+    EXPECT_EQ(now.substr(now.find('\n', kingdom + 1) - 3, 4), " -7\n") << now;
+    EXPECT_NE(now.find("\nscriptFlags 1 2 0"), std::string::npos) << now;
+
+    struct Case {
+        const char* assignment;
+        const char* message;
+    } refused[] = {
+        {"flag.137=1", "not kept in a save slot"},
+        {"flag.1000=1", "designates no game value"},
+        {"flag.1024=1", "flag.1 to flag.1023"},
+        {"0=1", "no field 0"},
+    };
+    for (const Case& c : refused) {
+        r = Set(std::string("'") + c.assignment + "'");
+        EXPECT_EQ(r.status, 1) << c.assignment;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.assignment << ": " << r.out;
+    }
+}
+
 TEST_F(SaveSetTest, RefusesUnknownNamesAndValuesOutOfRangeAndWritesNothing)
 {
     struct Case {

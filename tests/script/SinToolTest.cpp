@@ -176,3 +176,59 @@ TEST_F(SinTool, RefusesWrongForm)
     EXPECT_EQ(RunTool("sin encode " + c).status, 1);  // would begin with "#"
     EXPECT_EQ(RunTool("sin decode " + (dir_ / "none").string()).status, 1);
 }
+
+// An unknown label is an error that says why, when the script shows a likely reason.
+TEST_F(SinTool, UnknownTraceLabelExitsTwoAndSaysWhy)
+{
+    const std::string f = Write("labels.sin", "#%% c\n##NAMED\n#LABEL Shop\nhello\n");
+    struct Case {
+        const char* label;
+        int status;
+        const char* said;  // in the error stream; empty for none
+    } cases[] = {
+        {"Shop", 0, ""},
+        {"NO_SUCH", 2, "has no label \"NO_SUCH\""},
+        {"NAMED", 2, "write \"## NAMED\""},
+        {"SHOP", 2, "letter case"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = RunCorvanTool("sin trace " + f + " --label " + c.label, true);
+        EXPECT_EQ(r.status, c.status) << c.label << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << c.label << "\n" << r.out;
+    }
+}
+
+// UTF-8 in, code page 936 out; a line the reader would misread or the code page cannot hold is
+// refused with its line, and nothing is written.
+TEST_F(SinTool, ToGameConvertsOrRefusesByLine)
+{
+    const std::string good = Write("good.sin", "#%% 村口\n#LABEL START\n,张 你好。\n#S 先去码头 ,ASK\n");
+    const std::string out = (dir_ / "out.sin").string();
+    ProgramResult r = RunCorvanTool("sin to-game " + good + " " + out, true);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Read(out), "#%% \xB4\xE5\xBF\xDA\n#LABEL START\n,\xD5\xC5 \xC4\xE3\xBA\xC3\xA1\xA3\n"
+                         "#S \xCF\xC8\xC8\xA5\xC2\xEB\xCD\xB7 ,ASK\n");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;  // each in the error stream
+    } cases[] = {
+        {"a swallowed line end", "#%% 商店\n#LABEL SHOP_START\n", {":1: ", "line end swallowed"}},
+        {"a speaker who cannot speak", "#%% x\n,村民 你好\n", {":2: ", "speaker name"}},
+        {"a lost choice label", "#%% x\n#S 先去码头问问老渔夫,ASK_FISHER\n", {":2: ", "ASK_FISHER"}},
+        {"a character the code page lacks", "#%% x\n\xE2\x80\xA2 one\n", {":2: ", "\xE2\x80\xA2", "\xC2\xB7"}},
+        {"text that is not UTF-8", "#%% x\nab\xC9\xCC\n", {":2: ", "not UTF-8"}},
+        {"a first byte other than #", "%% x\n", {":1: ", "first byte"}},
+    };
+    for (const Case& c : cases) {
+        const std::string src = Write("bad.sin", c.text);
+        const std::string target = (dir_ / "bad-out.sin").string();
+        r = RunCorvanTool("sin to-game " + src + " " + target, true);
+        EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out;
+        for (const std::string& s : c.said)
+            EXPECT_NE(r.out.find(s), std::string::npos) << c.name << ": " << s << "\n" << r.out;
+        EXPECT_FALSE(fs::exists(target)) << c.name;
+    }
+    EXPECT_EQ(RunCorvanTool("sin to-game " + good).status, 2);
+}

@@ -331,3 +331,77 @@ TEST(Lint, SaysWhatAFileOrFolderIsWhenTheGameCannotReadIt)
     EXPECT_GT(CountLines(r.out, {"picture cannot be read: its folder BMP cannot be read"}), 0) << r.out;
     EXPECT_EQ(CountLines(r.out, {"picture missing"}), 0) << r.out;
 }
+
+// What the reader makes of a line against what the writer wrote: each row is planted in a copy
+// of the demo (written here in UTF-8, stored in code page 936) and must be reported at its line
+// with the words that say what to fix; rows with no words must stay clean.
+TEST(Lint, ReportsWhereTheReaderAndTheWriterDisagree)
+{
+    struct Row {
+        const char* name;
+        std::string lines;
+        int line;                        // of the finding, from the row's first line
+        std::vector<std::string> words;  // empty: no finding on the row's lines
+    } rows[] = {
+        // The newcomer's lines.
+        {"a comment swallows a label", "%% 商店\n#LABEL SHOP_X\n#END\n#JMP SHOP_X\n", 0,
+         {"line end swallowed", "label is lost", "two spaces"}},
+        {"the jump names where the label went", "%% 商店\n#LABEL SHOP_Y\n#END\n#JMP SHOP_Y\n", 3,
+         {"\"SHOP_Y\" names no label", "written on line"}},
+        {"a speaker who cannot speak", ",村民 你好\n", 0, {"speaker name \"村民\"", "cannot speak"}},
+        {"a choice that loses its label", "#SEL 1\n#S 先去码头问问老渔夫,ASK_FISHER\n", 1, {"ASK_FISHER", "is lost"}},
+        {"an unknown command", "#FOO bar\n", 0, {"warning: unknown command \"#FOO\""}},
+        {"a misspelt command", "#PICTUR harbor.bmp\n", 0, {"\"#PICTUR\"", "did you mean #PICTURE?"}},
+        {"a monster with no row", "#FINIT 99,0\n", 0, {"monster 99 has no row", "DAT/monster.dat"}},
+        {"an operand missing", "#$gold=$1+\n", 0, {"right operand is empty"}},
+        {"two operations", "#$gold=10-3+1\n", 0, {"\"3+1\"", "reads as 3"}},
+        {"a condition with no comparison", "#IF $1,L1,L2\n#LABEL L1\n#LABEL L2\n", 0, {"no comparison"}},
+        {"a choice with no label", "#SEL 1\n#S one\n", 1, {"choice \"one\" has no label"}},
+        {"a choice line outside a choice", "#S two,L3\n#LABEL L3\n", 0, {"outside a #SEL"}},
+        {"a text too long for its balloon", std::string(",x ") + [] {
+             std::string t;
+             for (int i = 0; i < 150; ++i)
+                 t += "很";
+             return t;
+         }() + "\n", 0, {"too long for its balloon"}},
+        {"a label with no space", "##NAMED\n#JMP NAMED\n", 1, {"write \"## NAMED\""}},
+        {"a label line with no space", "##UNNAMED\n", 0, {"warning: \"##UNNAMED\" names the empty label"}},
+        // Lines that read as written.
+        {"a negative number", "#$gold=-5\n#$gold=$gold*-2\n", 0, {}},
+        {"a choice that goes on on purpose", "#SEL 1\n#S one,\n", 0, {}},
+        {"a comment padded clear of the reader", "%% 商店  \n", 0, {}},
+    };
+    DemoCopy demo;
+    std::vector<int> at;
+    std::vector<int> counts;
+    for (const Row& r : rows) {
+        const std::string lines = *Utf8ToGbk(r.lines);
+        at.push_back(demo.Append("SIN/staff.sin", lines));
+        counts.push_back(int(std::count(lines.begin(), lines.end(), '\n')));
+    }
+    ProgramResult result = RunLint(demo.Root().string());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        if (r.words.empty()) {
+            for (int k = 0; k < counts[i]; ++k)
+                EXPECT_EQ(CountLines(result.out, {"SIN/staff.sin:" + std::to_string(at[i] + k) + ": "}), 0)
+                    << result.out;
+            continue;
+        }
+        std::vector<std::string> parts{"SIN/staff.sin:" + std::to_string(at[i] + r.line) + ": "};
+        parts.insert(parts.end(), r.words.begin(), r.words.end());
+        EXPECT_EQ(CountLines(result.out, parts), 1) << result.out;
+    }
+}
+
+// A script saved as UTF-8 is named as such, with the command that converts it, and nothing else
+// is said about its lines.
+TEST(Lint, NamesAUtf8Script)
+{
+    DemoCopy demo;
+    demo.WriteScript("staff.sin", "#%% staff\n#LABEL A\n,村民 你好\n#UFACE 0,0\n");
+    ProgramResult r = RunLint(demo.Root().string());
+    EXPECT_EQ(CountLines(r.out, {"SIN/staff.sin:3: ", "UTF-8", "corvan-tool sin to-game"}), 1) << r.out;
+    EXPECT_EQ(CountLines(r.out, {"SIN/staff.sin:", "speaker"}), 0) << r.out;
+}

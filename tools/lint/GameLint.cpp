@@ -61,6 +61,7 @@ void Linter::LoadScripts()
         s.engine.LoadFromMemory(bytes, s.shownPath);
         s.engine.SetVariableTable(&m_vars);
         s.fileLines = FileLinesOf(bytes, s.engine.GetLineCount());
+        s.bytes = std::move(bytes);
     }
 }
 
@@ -132,7 +133,9 @@ std::vector<LintFinding> Linter::Run()
         if (!s.present)
             continue;
         const size_t first = m_findings.size();
+        CheckReading(s);
         CheckScriptStatements(s);
+        CheckGrammar(s);
         CheckLoops(s);
         // A choice reports its own line after its items' targets; show the file in line order.
         std::stable_sort(m_findings.begin() + std::ptrdiff_t(first), m_findings.end(),

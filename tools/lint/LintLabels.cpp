@@ -29,6 +29,7 @@ void Linter::NeedLabel(Script& s, const std::string& label, const std::string& w
     std::string message = "no label " + Quoted(label) + " for " + why;
     if (!file.empty())
         message += " (" + file + ":" + std::to_string(line) + ")";
+    message += MissingLabelNote(s, label);
     Report(s.shownPath, 1, message);
 }
 

@@ -64,7 +64,8 @@ void Linter::CheckTarget(Script& s, int line, const std::string& what, const std
                what + " " + Quoted(target) + " is defined on the first line, where no jump can reach it");
         return;
     }
-    Report(s.shownPath, fileLine, what + " " + Quoted(target) + " names no label; the script would stay put");
+    Report(s.shownPath, fileLine,
+           what + " " + Quoted(target) + " names no label; the script would stay put" + MissingLabelNote(s, target));
 }
 
 void Linter::CheckAssignment(Script& s, int line, const std::string& target, const std::map<std::string, int>& aliases)

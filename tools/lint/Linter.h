@@ -1,6 +1,7 @@
 #pragma once
-// The linter's shared state and helpers. Each family of checks (script statements, labels the
-// modes build, table cells, assets) lives in a file of its own around this one class.
+// The linter's shared state and helpers. Each family of checks (the reader's view of each line,
+// script statements, what a line says against what the engine does with it, labels the modes
+// build, table cells, assets) lives in a file of its own around this one class.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -72,6 +73,7 @@ struct Script {
     bool present = false;
     CScriptEngine engine;
     std::vector<int> fileLines;  // engine line -> 1-based line of the file
+    std::string bytes;           // the file as stored
 };
 
 // The file line each engine line starts on. The reader's double-byte rule can swallow a line
@@ -122,6 +124,9 @@ private:
     TableLines ReadTableLines(const char* file, Parse parse);
 
     void CheckScriptStatements(Script& s);
+    void CheckReading(Script& s);
+    void CheckGrammar(Script& s);
+    std::string MissingLabelNote(Script& s, const std::string& label);
     void CheckTarget(Script& s, int line, const std::string& what, const std::string& target);
     void CheckAssignment(Script& s, int line, const std::string& target, const std::map<std::string, int>& aliases);
     void CheckAsset(const std::string& file, int line, const char* kind, const std::string& gamePath);

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
+#include "data/GameState.h"
 #include "data/SaveSlots.h"
 #include "data/TextEncoding.h"
 
@@ -64,10 +66,51 @@ struct FieldPlace {
     int index = 0;
 };
 
-// "char.C.NAME[.I]" or "NAME[.I]"; an element index only (and always) for a list field.
-std::string FindField(std::vector<SaveField>& table, const std::string& name, FieldPlace& place)
+// The field a numbered script variable designates. The variables are bound to a scratch state
+// and its own table, which lists the fields in the same order as the one being set.
+std::string FindVariable(std::vector<SaveField>& table, const std::string& name, long long n, FieldPlace& place)
 {
+    auto scratch = std::make_unique<GameState>();
+    ScriptVarTable vars{};
+    int32_t ruler = 0, actionDone = 0, gameEnd = 0, castleBattle = 0;
+    BuildScriptVariables(vars, *scratch, ruler, actionDone, gameEnd, castleBattle);
+    const int32_t* cell = vars[size_t(n)];
+    if (!cell)
+        return "no field " + name + ": script variable " + std::to_string(n) + " designates no game value";
+    const std::vector<SaveField> scratchTable = SaveFieldTable(*scratch);
+    for (size_t i = 0; i < scratchTable.size() && i < table.size(); ++i)
+        for (int e = 0; e < scratchTable[i].count; ++e)
+            if (scratchTable[i].ints + e == cell) {
+                place = {&table[i], e};
+                return "";
+            }
+    return "no field " + name + ": script variable " + std::to_string(n) +
+           " is a value of the running game, not kept in a save slot";
+}
+
+// "char.C.NAME[.I]" or "NAME[.I]"; an element index only (and always) for a list field. The
+// dump's own spelling, "char C NAME" with spaces, names the same field, and "flag.N" (or "N")
+// the field numbered script variable N designates.
+std::string FindField(std::vector<SaveField>& table, const std::string& written, FieldPlace& place)
+{
+    std::string name;
+    for (char c : written)
+        if (c != ' ' || (!name.empty() && name.back() != '.'))
+            name += c == ' ' ? '.' : c;
+    while (!name.empty() && name.back() == '.')
+        name.pop_back();
+    if (name.empty())
+        return "no field named";
     std::vector<std::string> parts = SplitDots(name);
+    long long n = 0;
+    if (parts.size() == 1 && ParseWhole(parts[0], 1, kScriptVarCount - 1, n))
+        return FindVariable(table, name, n, place);
+    if (parts.size() == 2 && (parts[0] == "flag" || parts[0] == "var")) {
+        if (!ParseWhole(parts[1], 1, kScriptVarCount - 1, n))
+            return "no field " + name + " (script variables are " + parts[0] + ".1 to " + parts[0] + "." +
+                   std::to_string(kScriptVarCount - 1) + ")";
+        return FindVariable(table, name, n, place);
+    }
     int character = -1;
     if (parts[0] == "char") {
         long long c = 0;

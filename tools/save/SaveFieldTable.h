@@ -22,6 +22,7 @@ struct SaveField {
 std::vector<SaveField> SaveFieldTable(GameState& state);
 
 // One assignment of `save set`: "week=3", "kingdomValues.0=5000", "char.2.hp=10",
-// "char.2.skills.0=4", "char.2.name=Arn" (UTF-8, stored as code page 936). Returns an empty
+// "char.2.skills.0=4", "char.2.name=Arn" (UTF-8, stored as code page 936); the dump's spelling
+// "char 2 hp=10"; a numbered script variable "flag.114=1" (or "114=1") sets the field it designates. Returns an empty
 // string when the value was stored, otherwise why it was refused (the state is then unchanged).
 std::string SetSaveField(std::vector<SaveField>& table, const std::string& assignment);

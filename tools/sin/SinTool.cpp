@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,6 +14,8 @@
 #include "data/TextEncoding.h"
 #include "platform/FileReader.h"
 #include "script/ScriptEngine.h"
+#include "script/ScriptReading.h"
+#include "sin/SinToGame.h"
 #include "translation/LanguageFolder.h"
 #include "translation/ScriptTranslator.h"
 
@@ -22,7 +25,8 @@ const char kSinUsage[] =
     "sin trace FILE [--label NAME] [--choose K]... [--set N=V]... [--max-steps N] [--vars]\n"
     "                 [--lang DIR|NAME] [--utf8]\n"
     "  corvan-tool sin decode FILE [-o OUT]\n"
-    "  corvan-tool sin encode FILE [-o OUT]";
+    "  corvan-tool sin encode FILE [-o OUT]\n"
+    "  corvan-tool sin to-game SRC DST";
 
 void PrintSinUsage(FILE* out)
 {
@@ -171,8 +175,19 @@ int RunTrace(int argc, char** argv)
             return 1;
         engine.SetTextFilter(&translator);
     }
-    if (label)
-        engine.JumpToLabel(label);
+    if (label) {
+        // A label given in UTF-8 on the command line names the script's code page 936 one.
+        std::string name = label;
+        if (engine.FindLabel(name) == 0)
+            if (std::optional<std::string> gbk = Utf8ToGbk(label); gbk && engine.FindLabel(*gbk) != 0)
+                name = *gbk;
+        if (engine.FindLabel(name) == 0) {
+            std::fprintf(stderr, "corvan-tool sin: %s has no label \"%s\"%s\n", file, label,
+                         GbkToUtf8(MissingLabelHint(engine, name)).c_str());
+            return 2;
+        }
+        engine.JumpToLabel(name);
+    }
 
     ScriptArgs args;
     size_t nextChoice = 0;
@@ -300,6 +315,8 @@ int RunSinTool(int argc, char** argv)
         return RunConvert(argc - 1, argv + 1, true);
     if (!std::strcmp(sub, "encode"))
         return RunConvert(argc - 1, argv + 1, false);
+    if (!std::strcmp(sub, "to-game"))
+        return RunSinToGame(argc - 1, argv + 1);
     return BadOption("unknown subcommand '%s'", sub);
 }
 
