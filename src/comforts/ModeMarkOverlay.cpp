@@ -7,5 +7,5 @@ void ModeMarkOverlay::Draw(SDL_Surface* frame)
 {
     const Rect box{700, 14, 780, 34};
     DrawPanelBox(frame, m_display, box);
-    DrawPanelText(frame, box, m_text, kPanelTextColour, 16, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    DrawLayerText(frame, box, m_text, kPanelTextColour, 16, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 }

@@ -36,7 +36,7 @@ public:
     void Draw(SDL_Surface* frame) override
     {
         DrawPanelBox(frame, m_display, m_box);
-        DrawPanelText(frame, m_box, m_text, kPanelTextColour, 16, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        DrawLayerText(frame, m_box, m_text, kPanelTextColour, 16, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
     }
     void Close() { m_open = false; }
 

@@ -14,6 +14,7 @@
 #include "platform/FileLookup.h"
 #include "platform/FileReader.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ std::optional<DibImage> DecodeDib(SDL_RWops* rw, int64_t room, const Refusal& re
 // The surface-failure message of the loaders, naming the file.
 std::string SurfaceFailedText(const char* text, std::string_view gamePath)
 {
-    return std::string(text) + std::string(gamePath);
+    return EngineText(text) + std::string(gamePath);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void CTextWindow::DrawAt(int px, int py)
     } else {
         // A double-byte character still takes two draws, but shows whole on the second: the
         // game drew its lead byte alone for one draw, a box where a glyph should be.
-        if (shownBytes < static_cast<int>(text.size()))
+        if (shownBytes < static_cast<int>(TypingLimit()))
             ++shownBytes;
         shown = text.substr(0, CharacterBoundary(text, static_cast<size_t>(std::max(shownBytes, 0))));
     }
@@ -89,5 +89,5 @@ void CTextWindow::Clear()
 
 bool CTextWindow::Typing() const
 {
-    return !instant && shownBytes < static_cast<int>(text.size());
+    return !instant && shownBytes < static_cast<int>(TypingLimit());
 }

@@ -6,6 +6,7 @@
 #include "gfx/Display.h"
 #include "gfx/MenuPanel.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void ReadWindowBitmap(CMenuPanel& panel, int slot, const std::string& path)
         return;
     const BitmapHeader& header = dib->header;
     if (!display.CreateSlotSurface(slot, header.width, header.height, kColourKey)) {
-        ShowErrorBox("サーフェスの初期化に失敗しました。ReadWnd:" + path);
+        ShowErrorBox(EngineText("サーフェスの初期化に失敗しました。ReadWnd:{1}", {path}));
         return;
     }
     DrawDib(display, slot, 0, 0, *dib);
@@ -105,7 +106,7 @@ void LoadFrameSheet(CDisplay& display)
         return;
     const BitmapHeader& header = dib->header;
     if (!display.CreateSlotSurface(kFrameSheetSlot, header.width, header.height, kColourKey)) {
-        ShowErrorBox(std::string("サーフェスの初期化に失敗しました。(ReadFlm)") + kFrameSheetPath);
+        ShowErrorBox(EngineText("サーフェスの初期化に失敗しました。(ReadFlm){1}", {kFrameSheetPath}));
         return;
     }
     DrawDib(display, kFrameSheetSlot, 0, 0, *dib);

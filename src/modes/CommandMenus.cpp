@@ -11,6 +11,7 @@
 #include "modes/KingdomRules.h"
 #include "modes/ModeContext.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ void CommandTurnMode::SaveToSlot(int slot)
     // Name the file where it really is: saves may live outside the game folder.
     const auto path = SaveSlotWritePath(slot);
     const std::string where = path ? path->string() : SaveSlotPath(slot);
-    ShowErrorBox("スロット" + std::to_string(slot + 1) + "にセーブできませんでした。\n" + where + ": " + reason);
+    ShowErrorBox(EngineText("スロット{1}にセーブできませんでした。", {std::to_string(slot + 1)}) + "\n" + where + ": " + reason);
 }
 
 bool CommandTurnMode::ClickResearchMenu(int item)

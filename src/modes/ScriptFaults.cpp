@@ -3,6 +3,7 @@
 #include "data/TextEncoding.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptEngine.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -25,16 +26,19 @@ void ReportRunawayScene(CScriptEngine& script)
     const std::optional<CScriptEngine::Runaway> runaway = script.TakeRunaway();
     if (!runaway)
         return;
-    ShowErrorBox("スクリプトがプレイヤーを待たずに繰り返すため、場面を終了しました。\n" + Where(script, runaway->line) +
-                 (runaway->label.empty() ? " (ラベルなし)" : " ラベル" + LabelText(runaway->label)));
+    ShowErrorBox(EngineText("スクリプトがプレイヤーを待たずに繰り返すため、場面を終了しました。") + "\n" +
+                 Where(script, runaway->line) +
+                 (runaway->label.empty() ? EngineText(" (ラベルなし)") : EngineText(" ラベル{1}", {LabelText(runaway->label)})));
 }
 
 void ReportStuckLevelUp(const CScriptEngine& levelupScript, const std::string& label)
 {
     const int at = levelupScript.FindLabel(label);
     if (at == 0) {
-        ShowErrorBox("レベルアップの場面がありません: " + levelupScript.GetName() + " ラベル" + LabelText(label));
+        ShowErrorBox(EngineText("レベルアップの場面がありません: {1}", {levelupScript.GetName()}) +
+                     EngineText(" ラベル{1}", {LabelText(label)}));
         return;
     }
-    ShowErrorBox("レベルアップの場面でレベルが上がりません: " + Where(levelupScript, at) + " ラベル" + LabelText(label));
+    ShowErrorBox(EngineText("レベルアップの場面でレベルが上がりません: {1}", {Where(levelupScript, at)}) +
+                 EngineText(" ラベル{1}", {LabelText(label)}));
 }
