@@ -305,7 +305,7 @@ TEST_F(TextDrawingTest, MissingGlyphsFallBackBeforeABox)
     const Rect rect{10, 10, 400, 100};
     Draw(MarkUtf8Text("\uE000"), rect);  // a private-use character: no face has it
     const std::vector<uint32_t> box = Snapshot();
-    for (const char* text : {"한", "Ж", "Ω", "→"}) {
+    for (const char* text : {"한", "Ж", "Ω", "→", "楽"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Draw(MarkUtf8Text(text), rect).Empty());
         EXPECT_NE(Snapshot(), box);

@@ -421,6 +421,8 @@ TextFont* OpenFallbackFont(char32_t c, int cellHeight, bool bold)
         state.fallbacksLookedUp = true;
         if (auto face = Match("DejaVu Sans", [](FcPattern* f) { return FamilyIs(f, "DejaVu Sans"); }))
             state.fallbacks.push_back(*face);
+        if (auto face = Match("IPAMincho", [](FcPattern* f) { return FamilyIs(f, "IPAMincho"); }))
+            state.fallbacks.push_back(*face);
         if (auto face = Match("NanumMyeongjo", [](FcPattern* f) { return FamilyIs(f, "NanumMyeongjo"); }))
             state.fallbacks.push_back(*face);
     }

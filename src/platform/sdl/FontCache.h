@@ -34,9 +34,9 @@ std::string TextFontFile();
 // The Latin face: the --latin-font file when one was given, else DejaVu Serif (a serif beside
 // the Song face's Ming strokes), else fontconfig's serif for Latin. Null when none opens.
 TextFont* OpenLatinFont(int cellHeight, bool bold);
-// A face that has `c`, after the chain Latin -> Song -> DejaVu Sans (symbols) -> Nanum
-// Myeongjo (Hangul) -> any installed face fontconfig names; null when none has it (a box is
-// drawn then).
+// A face that has `c`, after the chain Latin -> Song -> DejaVu Sans (symbols) -> IPA Mincho
+// (Japanese kanji the Simplified Chinese face lacks) -> Nanum Myeongjo (Hangul) -> any
+// installed face fontconfig names; null when none has it (a box is drawn then).
 TextFont* OpenFallbackFont(char32_t c, int cellHeight, bool bold);
 bool FontHasGlyph(TextFont* font, char32_t c);
 // Pixels from a line's top to its baseline.
