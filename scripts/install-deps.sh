@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   timgm6mb-soundfont fonts-arphic-uming
+  fonts-dejavu-core fonts-ipafont-mincho fonts-nanum
   xvfb xauth libx11-dev xdotool
   ccache libasound2-dev
   libgettextpo-dev gettext

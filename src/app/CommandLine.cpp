@@ -58,6 +58,7 @@ bool ParseSeconds(const std::string& text, int64_t& out)
 const char* CommandLineUsage()
 {
     return "usage: corvan [--data DIR] [--scale N] [--fullscreen] [--smooth] [--font FILE] [--lang DIR]\n"
+           "              [--latin-font FILE]\n"
            "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
            "              [--record FILE] [--save-dir DIR] [--verbose] [--settings FILE] [--continue]\n"
            "              [--start SCRIPT:LABEL [--slot 0-2|FILE]] [--test-play]\n"
@@ -68,7 +69,8 @@ const char* CommandLineUsage()
            "the game folder's name; --save-dir DIR chooses the folder, --verbose prints it.\n"
            "--lang DIR shows the translations in DIR/<script>.po (made from corvan-tool po extract);\n"
            "a plain name such as --lang en takes the game's own translation in its lang/en folder;\n"
-           "--font FILE draws them in a face that holds their script.\n"
+           "--font FILE draws them in a face that holds their script; --latin-font FILE names the\n"
+           "face for their Latin, Greek and Cyrillic (DejaVu Serif unless given).\n"
            "--start main.sin:A12 plays that label of that script instead of the title, with a new\n"
            "game's state or the state of --slot. --test-play opens a panel on F8 that shows and sets\n"
            "the script's variables, jumps to labels and reloads edited scripts, tables and pictures.\n";
@@ -108,6 +110,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             cl.smooth = true;
         } else if (a == "--font") {
             if (!value(cl.fontFile)) return missing();
+        } else if (a == "--latin-font") {
+            if (!value(cl.latinFontFile)) return missing();
         } else if (a == "--lang") {
             if (!value(cl.langDir)) return missing();
         } else if (a == "--headless") {

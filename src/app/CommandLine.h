@@ -13,6 +13,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool smooth = false;
     std::string fontFile;
+    std::string latinFontFile;  // --latin-font: Latin, Greek and Cyrillic of translations and our texts
     std::string langDir;        // translations of the scripts' texts shown while playing
     int tickRate = 60;
     bool headless = false;

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,6 +31,8 @@
 #include "platform/MessageBox.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/EngineTexts.h"
+#include "translation/EngineCatalogue.h"
 #include "translation/LanguageFolder.h"
 #include "translation/ScriptTranslator.h"
 #include "testplay/SceneStart.h"
@@ -275,6 +278,19 @@ int CGameApp::Run(int argc, char** argv)
     RemoveInterruptedSaves({kQuickSaveFile, kAutoSaveFile, ReadMarks::kFileName});
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
+    if (!cl.latinFontFile.empty())
+        SetLatinTextFontFile(cl.latinFontFile);
+    // The engine's own texts in one language: --lang's, else the player's locale's, else English.
+    // A headless run without --lang keeps the texts as written, whatever the locale: a replay is
+    // a function of its folder, its input and its epoch alone.
+    if (!cl.headless || !cl.langDir.empty()) {
+        const std::string language = ChooseEngineLanguage(cl.langDir, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                                          std::getenv("LANG"));
+        std::vector<std::string> problems;
+        if (!LoadEngineTexts(language, EngineTextsFolder(ExecutablePath()), problems))
+            for (const std::string& problem : problems)
+                std::fprintf(stderr, "corvan: %s\n", problem.c_str());
+    }
 
     // Declared before the window object, so it outlives the engines that use it.
     CScriptTranslator translator;

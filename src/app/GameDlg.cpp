@@ -3,6 +3,7 @@
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 #include <SDL_surface.h>
 
@@ -30,21 +31,21 @@ bool CGameDlg::OnCreate()
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     if (m_setupFault == SetupFault::Display ||
         !m_display.Create(&m_window, kScreenWidth, kScreenHeight, CDisplay::kDefaultSlotCount, false)) {
-        ShowErrorBox("DirectDrawの初期化に失敗しました。");
+        ShowErrorBox(EngineText("DirectDrawの初期化に失敗しました。"));
         return false;
     }
     // Our presentation needs no clipper: the window shows the whole back buffer. The three
     // clipper steps keep their failure messages for set-ups that can refuse them.
     if (m_setupFault == SetupFault::Clipper) {
-        ShowErrorBox("クリップの初期化に失敗しました。");
+        ShowErrorBox(EngineText("クリップの初期化に失敗しました。"));
         return false;
     }
     if (m_setupFault == SetupFault::ClipperWindow) {
-        ShowErrorBox("SetHWndに失敗しました。");
+        ShowErrorBox(EngineText("SetHWndに失敗しました。"));
         return false;
     }
     if (m_setupFault == SetupFault::ClipperAttach) {
-        ShowErrorBox("SetClipperに失敗しました。");
+        ShowErrorBox(EngineText("SetClipperに失敗しました。"));
         return false;
     }
     m_display.ClearBackBuffer();

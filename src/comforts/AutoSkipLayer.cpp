@@ -8,6 +8,7 @@
 #include "data/AtomicFile.h"
 #include "platform/GameClock.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 AutoSkipLayer::AutoSkipLayer(CGameDlg& dlg, std::shared_ptr<const Settings> settings, std::filesystem::path readFile)
     : m_dlg(dlg), m_settings(std::move(settings)), m_readFile(std::move(readFile))
@@ -68,11 +69,11 @@ void AutoSkipLayer::EndWithTheirScene()
 
 void AutoSkipLayer::ShowMark()
 {
-    const char* text = m_skip ? "SKIP" : m_auto ? "AUTO" : nullptr;
-    if (!text && m_mark) {
+    const std::string text = m_skip ? EngineText("SKIP") : m_auto ? EngineText("AUTO") : std::string();
+    if (text.empty() && m_mark) {
         m_mark->Close();
         m_mark = nullptr;
-    } else if (text) {
+    } else if (!text.empty()) {
         if (!m_mark)
             m_mark = static_cast<ModeMarkOverlay*>(
                 m_dlg.Overlays().Push(std::make_unique<ModeMarkOverlay>(m_dlg.m_display)));
@@ -105,7 +106,7 @@ std::string AutoSkipLayer::ShownText() const
 bool AutoSkipLayer::TextTypedOut() const
 {
     for (const CMessageWindow& w : m_dlg.m_messageWindows)
-        if (w.visible && w.shownBytes < static_cast<int>(w.text.size()))
+        if (w.visible && w.shownBytes < static_cast<int>(w.TypingLimit()))
             return false;
     return true;
 }

@@ -4,19 +4,21 @@
 
 #include "app/GameDlg.h"
 #include "comforts/NoticeOverlay.h"
+#include "platform/EngineTexts.h"
 
 std::string BattleNoticeLayer::NoticeText(int64_t goldChange, int64_t expGained)
 {
-    std::string text;
+    const std::string gold = std::to_string(goldChange < 0 ? -goldChange : goldChange);
+    const std::string exp = std::to_string(expGained);
+    if (goldChange > 0 && expGained > 0)
+        return EngineText("Won {1} gold and {2} experience", {gold, exp});
     if (goldChange > 0)
-        text = "Won " + std::to_string(goldChange) + " gold";
-    if (expGained > 0)
-        text += (text.empty() ? "Won " : " and ") + std::to_string(expGained) + " experience";
+        return EngineText("Won {1} gold", {gold});
     if (goldChange < 0)
-        text += (text.empty() ? "" : "; ") + std::string("lost ") + std::to_string(-goldChange) + " gold";
-    if (!text.empty())
-        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-    return text;
+        return EngineText("Lost {1} gold", {gold});
+    if (expGained > 0)
+        return EngineText("Won {1} experience", {exp});
+    return "";
 }
 
 BattleNoticeLayer::Snapshot BattleNoticeLayer::Take() const

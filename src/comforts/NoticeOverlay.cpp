@@ -46,5 +46,5 @@ bool NoticeOverlay::OnTick()
 void NoticeOverlay::Draw(SDL_Surface* frame)
 {
     DrawPanelBox(frame, m_display, m_box);
-    DrawPanelText(frame, m_box, m_text, kPanelTextColour, kTextSize, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    DrawLayerText(frame, m_box, m_text, kPanelTextColour, kTextSize, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 }

@@ -2,6 +2,7 @@
 
 #include "app/GameDlg.h"
 #include "comforts/Ask.h"
+#include "platform/EngineTexts.h"
 
 bool QuitLayer::OnQuitRequest(bool /*fromWindowClose*/)
 {
@@ -11,7 +12,7 @@ bool QuitLayer::OnQuitRequest(bool /*fromWindowClose*/)
     if (m_asking)
         return true;
     m_asking = true;
-    Ask(m_dlg, "Quit the game? Progress since the last save is lost.", [this](bool yes) {
+    Ask(m_dlg, EngineText("Quit the game? Progress since the last save is lost."), [this](bool yes) {
         m_asking = false;
         if (yes)
             m_dlg.CloseGame();

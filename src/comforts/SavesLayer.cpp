@@ -9,6 +9,7 @@
 #include "comforts/SaveFiles.h"
 #include "data/SaveSlots.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 bool SavesLayer::OnKeyDown(int key)
 {
@@ -22,13 +23,13 @@ bool SavesLayer::OnKeyDown(int key)
     }
     // Elsewhere the keys stay the game's (it ignores them), but the player learns where they work.
     if (key == WindowMessages::kKeyF5)
-        Notify("F5 saves in the castle's command turn");
+        Notify(EngineText("F5 saves in the castle's command turn"));
     else if (key == WindowMessages::kKeyF9)
-        Notify("F9 loads at the title or in the command turn");
+        Notify(EngineText("F9 loads at the title or in the command turn"));
     return false;
 }
 
-void SavesLayer::Notify(const char* text)
+void SavesLayer::Notify(const std::string& text)
 {
     m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(), text));
     m_dlg.RefreshOverlays();
@@ -46,7 +47,7 @@ void SavesLayer::QuickSave()
     const bool existed = SaveFileReadPath(kQuickSaveFile).has_value();
     std::string problem;
     if (SaveRunningGame(m_dlg, kQuickSaveFile, &problem)) {
-        Notify("Quick save written");
+        Notify(EngineText("Quick save written"));
         return;
     }
     ShowErrorBox("The quick save could not be written.\n" + problem + "\n" +
@@ -57,10 +58,10 @@ void SavesLayer::AskQuickLoad()
 {
     if (!SaveFileReadPath(kQuickSaveFile)) {
         std::fprintf(stderr, "corvan: there is no quick save yet (F5 in the command turn)\n");
-        Notify("No quick save yet (F5 in the command turn)");
+        Notify(EngineText("No quick save yet (F5 in the command turn)"));
         return;
     }
-    Ask(m_dlg, "Load the quick save?", [this](bool yes) {
+    Ask(m_dlg, EngineText("Load the quick save?"), [this](bool yes) {
         if (yes)
             Load(kQuickSaveFile);
     });

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "overlay/GameLayer.h"
 
@@ -30,7 +31,7 @@ private:
     void Autosave();
     void Continue();
     // Says on screen what a key did (the player otherwise sees nothing happen).
-    void Notify(const char* text);
+    void Notify(const std::string& text);
 
     CGameDlg& m_dlg;
     bool m_continue;

@@ -5,6 +5,7 @@
 
 #include "gfx/TextDrawing.h"
 #include "overlay/PanelLook.h"
+#include "platform/EngineTexts.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -21,9 +22,9 @@ int RowTop(int row)
     return kPanel.top + kTitleHeight + row * kRowHeight;
 }
 
-const char* YesNo(bool b)
+std::string YesNo(bool b)
 {
-    return b ? "yes" : "no";
+    return b ? EngineText("yes") : EngineText("no");
 }
 
 int StepIn(int value, int step, int low, int high, int direction)
@@ -51,10 +52,20 @@ SettingsPanel::SettingsPanel(const CDisplay& display, std::shared_ptr<Settings> 
 
 std::string SettingsPanel::Label(int row)
 {
-    static const std::array<const char*, kRows> labels = {
-        "Music volume", "Sound volume", "Text speed", "Auto delay", "S skips", "Full screen *", "Scale *",
-        "Smooth *", "Ask before quit", "Battle notices", "Click shows line"};
-    return row >= 0 && row < kRows ? labels[size_t(row)] : "";
+    switch (row) {
+    case MusicVolume: return EngineText("Music volume");
+    case SoundVolume: return EngineText("Sound volume");
+    case TextSpeed: return EngineText("Text speed");
+    case AutoDelay: return EngineText("Auto delay");
+    case Skip: return EngineText("S skips");
+    case Fullscreen: return EngineText("Full screen *");
+    case Scale: return EngineText("Scale *");
+    case Smooth: return EngineText("Smooth *");
+    case ConfirmQuit: return EngineText("Ask before quit");
+    case BattleNotice: return EngineText("Battle notices");
+    case ClickFinishesLine: return EngineText("Click shows line");
+    default: return "";
+    }
 }
 
 std::string SettingsPanel::ValueText(const Settings& s, int row)
@@ -62,11 +73,12 @@ std::string SettingsPanel::ValueText(const Settings& s, int row)
     switch (row) {
     case MusicVolume: return std::to_string(s.musicVolume);
     case SoundVolume: return std::to_string(s.soundVolume);
-    case TextSpeed: return s.textSpeed == 0 ? "game's pace" : std::to_string(s.textSpeed) + " per s";
+    case TextSpeed:
+        return s.textSpeed == 0 ? EngineText("game's pace") : EngineText("{1} per s", {std::to_string(s.textSpeed)});
     case AutoDelay: return std::to_string(s.autoDelay) + " ms";
-    case Skip: return s.skip == SkipKind::Read ? "read text" : "all text";
+    case Skip: return s.skip == SkipKind::Read ? EngineText("read text") : EngineText("all text");
     case Fullscreen: return YesNo(s.fullscreen);
-    case Scale: return s.scale == 0 ? "fit" : std::to_string(s.scale) + "x";
+    case Scale: return s.scale == 0 ? EngineText("fit") : std::to_string(s.scale) + "x";
     case Smooth: return YesNo(s.smooth);
     case ConfirmQuit: return YesNo(s.confirmQuit);
     case BattleNotice: return YesNo(s.battleNotice);
@@ -171,15 +183,15 @@ bool SettingsPanel::OnWheel(int steps)
 void SettingsPanel::Draw(SDL_Surface* frame)
 {
     DrawPanelBox(frame, m_display, kPanel);
-    DrawPanelText(frame, Rect{kPanel.left, kPanel.top + 6, kPanel.right, kPanel.top + kTitleHeight}, "Settings",
+    DrawLayerText(frame, Rect{kPanel.left, kPanel.top + 6, kPanel.right, kPanel.top + kTitleHeight}, EngineText("Settings"),
                   kPanelTextColour, 22, DT_CENTER);
     for (int row = 0; row < kRows; ++row) {
         const int top = RowTop(row);
         const ColorRef colour = row == m_row ? kListHighlightColour : kPanelTextColour;
-        DrawPanelText(frame, Rect{kPanel.left + 16, top, kValueLeft, top + kRowHeight}, Label(row), colour);
-        DrawPanelText(frame, Rect{kValueLeft, top, kPanel.right - 10, top + kRowHeight},
+        DrawLayerText(frame, Rect{kPanel.left + 16, top, kValueLeft, top + kRowHeight}, Label(row), colour);
+        DrawLayerText(frame, Rect{kValueLeft, top, kPanel.right - 10, top + kRowHeight},
                       "< " + ValueText(*m_settings, row) + " >", colour, kPanelTextSize, DT_CENTER);
     }
-    DrawPanelText(frame, Rect{kPanel.left + 16, kPanel.bottom - 30, kPanel.right - 10, kPanel.bottom},
-                  "* from the next start.  Esc or F1 closes.", kPanelTextColour, 14);
+    DrawLayerText(frame, Rect{kPanel.left + 16, kPanel.bottom - 30, kPanel.right - 10, kPanel.bottom},
+                  EngineText("* from the next start.  Esc or F1 closes."), kPanelTextColour, 16);
 }

@@ -4,6 +4,7 @@
 #include "data/GameState.h"
 #include "data/SaveSlots.h"
 #include "platform/FileTimes.h"
+#include "platform/EngineTexts.h"
 
 std::optional<SlotSummary> ReadSlotSummary(int slot)
 {
@@ -20,7 +21,7 @@ std::optional<SlotSummary> ReadSlotSummary(int slot)
 std::string DescribeSlot(const std::optional<SlotSummary>& summary)
 {
     if (!summary)
-        return "Empty slot";
-    return "Month " + std::to_string(MonthOfWeek(summary->week)) + ", week " +
-           std::to_string(WeekOfMonth(summary->week)) + " - saved " + summary->savedAt;
+        return EngineText("Empty slot");
+    return EngineText("Month {1}, week {2} - saved {3}", {std::to_string(MonthOfWeek(summary->week)),
+                                                          std::to_string(WeekOfMonth(summary->week)), summary->savedAt});
 }

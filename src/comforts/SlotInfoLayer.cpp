@@ -23,7 +23,9 @@ public:
         : m_display(display), m_text(std::move(text))
     {
         const int t = list.tileSize;
-        const int width = 360;
+        // As wide as its text in the catalogue's language, never narrower than the usual line.
+        const int width = std::min(800 - 2 * kPanelTile,
+                                   std::max(360, MeasureUtf8Text(m_text, 16, true, 1 << 20).width + 16));
         const int left = std::clamp(list.x + list.width / 2 - width / 2, kPanelTile, 800 - kPanelTile - width);
         int top = list.y - t - kPanelTile - kLineHeight - 4;
         if (top < kPanelTile)
@@ -36,7 +38,7 @@ public:
     void Draw(SDL_Surface* frame) override
     {
         DrawPanelBox(frame, m_display, m_box);
-        DrawPanelText(frame, m_box, m_text, kPanelTextColour, 16, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        DrawLayerText(frame, m_box, m_text, kPanelTextColour, 16, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
     }
     void Close() { m_open = false; }
 

@@ -16,7 +16,7 @@ bool TextPaceLayer::Typing() const
     if (m_dlg.m_mode != Scene || m_dlg.m_windowsHidden || m_dlg.m_skip)
         return false;
     for (const CMessageWindow& w : m_dlg.m_messageWindows)
-        if (w.visible && w.shownBytes < static_cast<int>(w.text.size()))
+        if (w.visible && w.shownBytes < static_cast<int>(w.TypingLimit()))
             return true;
     return false;
 }

@@ -14,6 +14,7 @@
 #include "platform/FileLookup.h"
 #include "platform/FileReader.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 

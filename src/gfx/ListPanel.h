@@ -33,7 +33,21 @@ public:
     // scene's windows are hidden.
     bool Hover(int px, int py);
 
+private:
+    bool HasTranslatedItems() const;
+    void FitTranslatedItems();
+
+    int m_openX = 0;  // where Open put the list, before any move
+    int m_openY = 0;
+    int m_openWidth = 0;
+    int m_openItemHeight = 0;
+public:
+
     int itemHeight = 0;
+    // What a translated list must not cover (the question's balloon); empty: nothing. Items in
+    // translation are measured, wrapped when wider than the screen, and the list moves below
+    // this rectangle when it would cover it. The game's own items keep its layout.
+    Rect keepClear{};
     std::array<std::string, kMaxItems> items;
     int itemCount = 0;
     int highlighted = 0;

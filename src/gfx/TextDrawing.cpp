@@ -15,6 +15,7 @@
 #include "gfx/BitmapLoader.h"
 #include "gfx/Display.h"
 #include "gfx/LineBreaking.h"
+#include "gfx/TextScripts.h"
 #include "platform/sdl/FontCache.h"
 
 namespace {
@@ -111,9 +112,120 @@ size_t ShowableBytes(int64_t width, int64_t rows)
     return size_t(std::max(kAtLeast, (std::clamp<int64_t>(rows, 0, kFar) + 2) * perRow * 4));
 }
 
-std::vector<LineSpan> LayOut(TextFont* font, const std::u32string& text, int maxWidth, uint32_t format,
-                             Encoding encoding, size_t maxLines)
+// The faces of UTF-8 text at one size: each character in the face of its script that has it
+// (TextScripts.h), else the other one, else a fallback face; a box when no face has it.
+struct FaceRun {
+    TextFont* font;
+    size_t begin;
+    size_t end;
+};
+
+struct TextFaces {
+    TextFont* song;
+    TextFont* latin;
+    int size;
+    bool bold;
+
+    TextFont* For(char32_t c, TextScript script) const
+    {
+        TextFont* first = script == TextScript::Cjk ? song : latin;
+        TextFont* second = script == TextScript::Cjk ? latin : song;
+        if (FontHasGlyph(first, c))
+            return first;
+        if (FontHasGlyph(second, c))
+            return second;
+        if (TextFont* other = OpenFallbackFont(c, size, bold))
+            return other;
+        return first ? first : second;
+    }
+
+    std::vector<FaceRun> Runs(const std::u32string& text, size_t begin, size_t end) const
+    {
+        std::vector<FaceRun> runs;
+        const std::vector<TextScript> scripts = ScriptsOf(text, begin, end);
+        for (size_t i = begin; i < end; ++i) {
+            TextFont* font = For(text[i], scripts[i - begin]);
+            if (runs.empty() || runs.back().font != font)
+                runs.push_back({font, i, i + 1});
+            else
+                runs.back().end = i + 1;
+        }
+        return runs;
+    }
+
+    int Width(const std::u32string& text, size_t begin, size_t end) const
+    {
+        int width = 0;
+        for (const FaceRun& run : Runs(text, begin, end))
+            width += TextWidth(run.font, Utf8Of(text, run.begin, run.end));
+        return width;
+    }
+
+    // The runs side by side on one baseline, the deepest ascent's.
+    SDL_Surface* Render(const std::u32string& text, size_t begin, size_t end, ColorRef colour) const;
+};
+
+SDL_Surface* TextFaces::Render(const std::u32string& text, size_t begin, size_t end, ColorRef colour) const
 {
+    struct Piece {
+        SurfacePtr picture;
+        int ascent;
+    };
+    std::vector<Piece> pieces;
+    int baseline = 0;
+    for (const FaceRun& run : Runs(text, begin, end)) {
+        SurfacePtr picture(
+            RenderTextLine(run.font, Utf8Of(text, run.begin, run.end), RedOf(colour), GreenOf(colour), BlueOf(colour)));
+        if (!picture)
+            continue;
+        const int ascent = FontAscent(run.font);
+        baseline = std::max(baseline, ascent);
+        pieces.push_back({std::move(picture), ascent});
+    }
+    if (pieces.size() == 1 && pieces[0].ascent == baseline)
+        return pieces[0].picture.release();
+    int width = 0;
+    int height = 0;
+    for (const Piece& piece : pieces) {
+        width += piece.picture->w;
+        height = std::max(height, baseline - piece.ascent + piece.picture->h);
+    }
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!line)
+        return nullptr;
+    SDL_FillRect(line, nullptr, 0);
+    // All runs are one colour: where two overlap (an overhanging glyph) the stronger coverage wins.
+    int x = 0;
+    for (const Piece& piece : pieces) {
+        SDL_Surface* from = piece.picture.get();
+        const int top = baseline - piece.ascent;
+        if (SDL_LockSurface(from) == 0) {
+            for (int row = 0; row < from->h; ++row) {
+                const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) + row * from->pitch);
+                auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(line->pixels) + (top + row) * line->pitch) + x;
+                for (int col = 0; col < from->w && x + col < width; ++col)
+                    if ((in[col] >> 24) > (out[col] >> 24))
+                        out[col] = in[col];
+            }
+            SDL_UnlockSurface(from);
+        }
+        x += from->w;
+    }
+    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
+    return line;
+}
+
+// Lines past maxLines are not laid out.
+std::vector<LineSpan> LayOut(TextFont* font, const std::u32string& text, int maxWidth, uint32_t format,
+                             Encoding encoding, const TextFaces* faces, size_t maxLines = SIZE_MAX)
+{
+    if (encoding == Encoding::Utf8 && faces)
+        return BreakLines(
+            text, maxWidth, (format & DT_SINGLELINE) != 0,
+            [faces](const std::u32string& t, size_t begin, size_t end) { return faces->Width(t, begin, end); },
+            WideCharacters::CjkOnly, maxLines);
     return BreakLines(
         text, maxWidth, (format & DT_SINGLELINE) != 0,
         [font](const std::u32string& t, size_t begin, size_t end) { return TextWidth(font, Utf8Of(t, begin, end)); },
@@ -198,11 +310,12 @@ std::string CacheKey(std::string_view text, Encoding encoding, int width, int he
 }
 
 // Lines from `shownHeight` below the rectangle's top down are not drawn: they would be cut off.
-DrawnText Draw(TextFont* font, std::string_view bytes, Encoding encoding, int width, int height, int shownHeight,
-               int size, ColorRef colour, uint32_t format)
+DrawnText Draw(TextFont* font, const TextFaces* faces, std::string_view bytes, Encoding encoding, int width,
+               int height, int shownHeight, int size, ColorRef colour, uint32_t format)
 {
     const std::u32string text = Decode(bytes, encoding);
-    const std::vector<LineSpan> lines = LayOut(font, text, width, format, encoding, ShowableLines(shownHeight, size));
+    const std::vector<LineSpan> lines =
+        LayOut(font, text, width, format, encoding, faces, ShowableLines(shownHeight, size));
     DrawnText drawn;
     int dy = 0;
     if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
@@ -210,8 +323,9 @@ DrawnText Draw(TextFont* font, std::string_view bytes, Encoding encoding, int wi
     else if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
         dy = (height - size) / 2;
     for (const LineSpan& line : lines) {
-        const std::string utf8 = Utf8Of(text, line.begin, line.end);
-        SurfacePtr picture(RenderTextLine(font, utf8, RedOf(colour), GreenOf(colour), BlueOf(colour)));
+        SurfacePtr picture(faces ? faces->Render(text, line.begin, line.end, colour)
+                                 : RenderTextLine(font, Utf8Of(text, line.begin, line.end), RedOf(colour),
+                                                  GreenOf(colour), BlueOf(colour)));
         if (picture) {
             int dx = 0;
             if (format & DT_CENTER)
@@ -279,8 +393,11 @@ int DrawOnSurface(SDL_Surface* target, const Rect& rect, std::string_view text, 
     cache.DropIfStale(TextFontGeneration());
     const std::string key = CacheKey(text, encoding, width, height, shownHeight, size, colour, bold, format);
     const DrawnText* drawn = cache.Find(key);
-    if (!drawn)
-        drawn = cache.Add(key, Draw(font, text, encoding, width, height, shownHeight, size, colour, format));
+    if (!drawn) {
+        const TextFaces faces{font, OpenLatinFont(size, bold), size, bold};
+        drawn = cache.Add(key, Draw(font, encoding == Encoding::Utf8 ? &faces : nullptr, text, encoding, width, height,
+                                    shownHeight, size, colour, format));
+    }
 
     SDL_Rect oldClip;
     SDL_GetClipRect(target, &oldClip);
@@ -310,6 +427,8 @@ int DrawTextOnBack(CDisplay& display, const Rect& rect, std::string_view text, i
 int DrawTextOnSurface(SDL_Surface* surface, const Rect& rect, std::string_view text, int size, ColorRef colour,
                       bool bold, uint32_t format)
 {
+    if (IsMarkedUtf8Text(text))
+        return DrawOnSurface(surface, rect, text.substr(1), Encoding::Utf8, size, colour, bold, format);
     return DrawOnSurface(surface, rect, text, Encoding::Cp936, size, colour, bold, format);
 }
 
@@ -333,14 +452,48 @@ TextExtent MeasureUtf8Text(std::string_view utf8, int size, bool bold, int maxWi
     std::lock_guard<std::mutex> guard(Cache().lock);
     // Nothing taller than a screen is measured: the box it sizes could not show more.
     constexpr int kScreenHeight = 625;
+    const TextFaces faces{font, OpenLatinFont(size, bold), size, bold};
     utf8 = utf8.substr(0, utf8.find('\0'));
     utf8 = utf8.substr(0, std::min(utf8.size(), ShowableBytes(maxWidth, kScreenHeight / size + 1)));
     const std::u32string text = Decode(utf8, Encoding::Utf8);
-    for (const LineSpan& line : LayOut(font, text, maxWidth, DT_WORDBREAK, Encoding::Utf8, ShowableLines(kScreenHeight, size))) {
-        extent.width = std::max(extent.width, TextWidth(font, Utf8Of(text, line.begin, line.end)));
+    for (const LineSpan& line :
+         LayOut(font, text, maxWidth, DT_WORDBREAK, Encoding::Utf8, &faces, ShowableLines(kScreenHeight, size))) {
+        extent.width = std::max(extent.width, faces.Width(text, line.begin, line.end));
         extent.height += size;
     }
     return extent;
+}
+
+std::vector<size_t> Utf8PageStarts(std::string_view utf8, int size, bool bold, int width, int linesPerPage)
+{
+    std::vector<size_t> starts{0};
+    TextFont* font = size > 0 && size <= kMaxCellHeight ? OpenTextFont(size, bold) : nullptr;
+    if (!font || linesPerPage <= 0)
+        return starts;
+    std::lock_guard<std::mutex> guard(Cache().lock);
+    const TextFaces faces{font, OpenLatinFont(size, bold), size, bold};
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    const std::u32string text = Decode(utf8, Encoding::Utf8);
+    // Byte offset of every character, to cut the UTF-8 where a page's first line begins.
+    std::vector<size_t> offsets;
+    offsets.reserve(text.size() + 1);
+    size_t at = 0;
+    for (char32_t c : text) {
+        offsets.push_back(at);
+        std::string one;
+        AppendUtf8(one, c);
+        at += one.size();
+    }
+    offsets.push_back(at);
+    const std::vector<LineSpan> lines = LayOut(font, text, width, DT_WORDBREAK, Encoding::Utf8, &faces);
+    for (size_t line = size_t(linesPerPage); line < lines.size(); line += size_t(linesPerPage))
+        starts.push_back(std::min(offsets[lines[line].begin], utf8.size()));
+    return starts;
+}
+
+void SetLatinTextFontFile(const std::string& path)
+{
+    SetLatinFontFile(path);
 }
 
 void SetTextFontFile(const std::string& path)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Colour.h"
 #include "gfx/Rect.h"
@@ -51,5 +52,12 @@ TextExtent MeasureUtf8Text(std::string_view utf8, int size, bool bold, int maxWi
 // what is on screen with it); an empty function stops it. Drawing happens under the game lock.
 void SetDrawnTextObserver(std::function<void(const std::string&)> observer);
 
+// Where the pages of UTF-8 text begin (byte offsets, the first 0) when it is drawn as above
+// into a rectangle `width` wide that holds `linesPerPage` lines: a page begins at a line's start.
+std::vector<size_t> Utf8PageStarts(std::string_view utf8, int size, bool bold, int width, int linesPerPage);
+
 // The face file for all text (the game's --font option); empty restores the default lookup.
 void SetTextFontFile(const std::string& path);
+// The face file for the Latin, Greek and Cyrillic of UTF-8 texts (--latin-font); empty
+// restores the default lookup. The game's own code page 936 texts never use it.
+void SetLatinTextFontFile(const std::string& path);

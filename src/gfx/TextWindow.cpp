@@ -60,7 +60,7 @@ void CTextWindow::DrawAt(int px, int py)
     if (!instant) {
         // A double-byte character still takes two draws, but shows whole on the second: the
         // game drew its lead byte alone for one draw, a box where a glyph should be.
-        if (shownBytes < static_cast<int>(text.size()))
+        if (shownBytes < static_cast<int>(TypingLimit()))
             ++shownBytes;
         upTo = static_cast<size_t>(std::max(shownBytes, 0));
     }
@@ -93,5 +93,5 @@ void CTextWindow::Clear()
 
 bool CTextWindow::Typing() const
 {
-    return !instant && shownBytes < static_cast<int>(text.size());
+    return !instant && shownBytes < static_cast<int>(TypingLimit());
 }

@@ -17,6 +17,9 @@ public:
     virtual void Clear();
     // Whether the next draw would show more of the text than the last one did.
     bool Typing() const;
+    // How far typing goes before the player clicks: the whole text, or the end of the page
+    // shown when the text has more pages than the window holds.
+    virtual size_t TypingLimit() const { return text.size(); }
 
     std::string text;
     int shownBytes = 0;

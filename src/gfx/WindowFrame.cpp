@@ -5,6 +5,7 @@
 #include "gfx/BitmapLoader.h"
 #include "gfx/Display.h"
 #include "gfx/MenuPanel.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void ReadWindowBitmap(CMenuPanel& panel, int slot, const std::string& path)
     if (!panel.display)
         return;
     CDisplay& display = *panel.display;
-    const std::string failed = "サーフェスの初期化に失敗しました。ReadWnd:" + path;
+    const std::string failed = EngineText("サーフェスの初期化に失敗しました。ReadWnd:{1}", {path});
     const int64_t room = display.SlotRoom(slot);
     std::string why;
     auto dib = ReadDibFile(path, room, &why);
@@ -105,7 +106,7 @@ void LoadFrameSheet(CDisplay& display)
     // The sheet also counts as missing when slot 3 lost its surface (another display, a test).
     if (g_frameSheetLoaded && display.IsSlotLoaded(kFrameSheetSlot))
         return;
-    const std::string failed = std::string("サーフェスの初期化に失敗しました。(ReadFlm)") + kFrameSheetPath;
+    const std::string failed = EngineText("サーフェスの初期化に失敗しました。(ReadFlm){1}", {kFrameSheetPath});
     const int64_t room = display.SlotRoom(kFrameSheetSlot);
     std::string why;
     auto dib = ReadDibFile(kFrameSheetPath, room, &why);

@@ -10,6 +10,7 @@
 #include "modes/KingdomRules.h"
 #include "modes/ModeContext.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -217,8 +218,8 @@ void CommandTurnMode::SaveToSlot(int slot)
     std::string problem;
     if (SaveGame(m_ctx.m_gameState, slot, m_ctx.m_mainScript, &problem))
         return;
-    ShowErrorBox("スロット" + std::to_string(slot + 1) + "にセーブできませんでした。\n" + problem + "; " +
-                 (existed ? "the old slot is kept" : "the slot stays empty"));
+    ShowErrorBox(EngineText("スロット{1}にセーブできませんでした。", {std::to_string(slot + 1)}) + "\n" + problem + "; " +
+                 (existed ? EngineText("the old slot is kept") : EngineText("the slot stays empty")));
 }
 
 bool CommandTurnMode::ClickResearchMenu(int item)

@@ -71,6 +71,9 @@ bool SceneMode::Handle(int /*x*/, int /*y*/, int event)
             c.Present();
             return false;
         }
+        // A translation longer than its balloon shows its next page first.
+        if (TurnPages())
+            return WaitForClick();
         if (!c.m_activePanel || c.m_activePanel->itemCount <= 0)
             return RunSteps();
         return ClickChoice();
@@ -223,6 +226,8 @@ void SceneMode::OpenChoice(const ScriptArgs& args, int count)
     CListPanel& list = c.m_choicePanel;
     c.m_activePanel = &list;
     list.Open(kChoiceSlotBase, kChoiceItemWidth, kChoiceItemHeight, kChoiceX, kChoiceY, args[1]);
+    // A translated list is sized by its answers and kept off the question's balloon.
+    list.keepClear = Rect{upper.x, upper.y, upper.x + upper.width, upper.y + upper.height};
     // AddLine refuses past 20 items: a longer choice keeps its first 20.
     for (int i = 2; i < count && i < kScriptArgs; ++i)
         list.AddLine(args[size_t(i)]);
@@ -272,6 +277,14 @@ bool SceneMode::WindowsTyping() const
         if (w.visible && w.Typing())
             return true;
     return false;
+}
+
+bool SceneMode::TurnPages()
+{
+    bool turned = false;
+    for (CMessageWindow& w : m_ctx.m_messageWindows)
+        turned = w.TurnPage() || turned;
+    return turned;
 }
 
 void SceneMode::DrawWindows()

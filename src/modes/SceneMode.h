@@ -26,6 +26,7 @@ private:
     bool ClickChoice();
     bool WindowsTyping() const;
     void DrawWindows();
+    bool TurnPages();
     void DrawActivePanel();
 
     // Set when the canvas (slot 0) changed during this call, so the next wait copies it.

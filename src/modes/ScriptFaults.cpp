@@ -3,6 +3,7 @@
 #include "data/TextEncoding.h"
 #include "platform/MessageBox.h"
 #include "script/ScriptEngine.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -26,18 +27,20 @@ void ReportRunawayScene(CScriptEngine& script)
     if (!runaway)
         return;
     // A run that never jumped back is long, not a loop: a very long staff roll is said as such.
-    ShowErrorBox(std::string(runaway->looped ? "スクリプトがプレイヤーを待たずに繰り返すため、場面を終了しました。\n"
-                                             : "スクリプトがプレイヤーを待たずに長く続きすぎるため、場面を終了しました。\n") +
-                 Where(script, runaway->line) +
-                 (runaway->label.empty() ? " (ラベルなし)" : " ラベル" + LabelText(runaway->label)));
+    ShowErrorBox((runaway->looped ? EngineText("スクリプトがプレイヤーを待たずに繰り返すため、場面を終了しました。")
+                                  : EngineText("スクリプトがプレイヤーを待たずに長く続きすぎるため、場面を終了しました。")) +
+                 "\n" + Where(script, runaway->line) +
+                 (runaway->label.empty() ? EngineText(" (ラベルなし)") : EngineText(" ラベル{1}", {LabelText(runaway->label)})));
 }
 
 void ReportStuckLevelUp(const CScriptEngine& levelupScript, const std::string& label)
 {
     const int at = levelupScript.FindLabel(label);
     if (at == 0) {
-        ShowErrorBox("レベルアップの場面がありません: " + levelupScript.GetName() + " ラベル" + LabelText(label));
+        ShowErrorBox(EngineText("レベルアップの場面がありません: {1}", {levelupScript.GetName()}) +
+                     EngineText(" ラベル{1}", {LabelText(label)}));
         return;
     }
-    ShowErrorBox("レベルアップの場面でレベルが上がりません: " + Where(levelupScript, at) + " ラベル" + LabelText(label));
+    ShowErrorBox(EngineText("レベルアップの場面でレベルが上がりません: {1}", {Where(levelupScript, at)}) +
+                 EngineText(" ラベル{1}", {LabelText(label)}));
 }

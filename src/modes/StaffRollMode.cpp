@@ -1,6 +1,9 @@
 #include "modes/StaffRollMode.h"
 
+#include <algorithm>
+
 #include "app/GameMode.h"
+#include "data/TextEncoding.h"
 #include "gfx/TextDrawing.h"
 #include "modes/ModeContext.h"
 #include "modes/ScriptFaults.h"
@@ -12,6 +15,16 @@ namespace {
 
 constexpr int kTextSize = 26;
 constexpr ColorRef kWhite = 0xFFFFFF;
+
+// A translated line that wraps pushes the next one down by the lines it took beyond its first;
+// the game's own lines keep their fixed step.
+int ExtraLinesHeight(const std::string& text)
+{
+    if (!IsMarkedUtf8Text(text))
+        return 0;
+    const int height = MeasureUtf8Text(std::string_view(text).substr(1), kTextSize, true, 799).height;
+    return std::max(0, height - kTextSize);
+}
 
 } // namespace
 
@@ -99,7 +112,7 @@ bool StaffRollMode::RunRoll()
             return true;
         case ScriptCode::Text:
             DrawTextOnBack(c.m_display, Rect{0, y, 799, 600}, args[0], kTextSize, kWhite, true, DT_CENTER);
-            y += kLineStep;
+            y += kLineStep + ExtraLinesHeight(args[0]);
             break;
         case ScriptCode::Wait:
             g_waitSeconds = ScriptAtoi(args[0]);

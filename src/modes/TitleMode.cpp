@@ -5,6 +5,7 @@
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ bool TitleMode::Handle(int x, int y, int event)
     // stays open and says so, naming the file and the reason when there is a file.
     std::string problem;
     if (!LoadGame(c.m_gameState, n - 1, c.m_mainScript, &problem)) {
-        ShowErrorBox(problem.empty() ? std::string("このスロットにはセーブデータがありません。")
-                                     : "スロット" + std::to_string(n) + "を読み込めませんでした。\n" + problem);
+        ShowErrorBox(problem.empty() ? EngineText("このスロットにはセーブデータがありません。")
+                                     : EngineText("スロット{1}を読み込めませんでした。", {std::to_string(n)}) + "\n" + problem);
         return false;
     }
     c.m_script = &c.m_mainScript;

@@ -1,9 +1,10 @@
 #include "overlay/MessageOverlay.h"
 
 #include "platform/WindowMessages.h"
+#include "platform/EngineTexts.h"
 
 MessageOverlay::MessageOverlay(std::string text, int pointerX, int pointerY, std::function<void()> onClosed)
-    : DialogOverlay(std::move(text), {"OK"}, pointerX, pointerY), m_onClosed(std::move(onClosed))
+    : DialogOverlay(std::move(text), {EngineText("OK")}, pointerX, pointerY), m_onClosed(std::move(onClosed))
 {
 }
 

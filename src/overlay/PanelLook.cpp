@@ -19,3 +19,9 @@ void DrawPanelText(SDL_Surface* frame, const Rect& rect, std::string_view text, 
 {
     DrawTextOnSurface(frame, rect, text, size, colour, true, format);
 }
+
+void DrawLayerText(SDL_Surface* frame, const Rect& rect, std::string_view utf8, ColorRef colour, int size,
+                   unsigned format)
+{
+    DrawUtf8Text(frame, rect, utf8, size, colour, true, format);
+}

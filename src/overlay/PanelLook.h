@@ -16,6 +16,11 @@ inline constexpr int kPanelTextSize = 20;
 
 // A white box over `content` (rounded up to whole tiles) with the frame around it.
 void DrawPanelBox(SDL_Surface* frame, const CDisplay& display, const Rect& content);
-// Text in the game's code page, one line unless it wraps at the rectangle's edge.
+// Text in the game's code page (or a marked translation), one line unless it wraps at the
+// rectangle's edge.
 void DrawPanelText(SDL_Surface* frame, const Rect& rect, std::string_view text,
+                   ColorRef colour = kPanelTextColour, int size = kPanelTextSize, unsigned format = 0);
+// Our layer's own UTF-8 text (from the engine's catalogue) the same way, its Latin in the
+// Latin face so that "l" never reads as "1".
+void DrawLayerText(SDL_Surface* frame, const Rect& rect, std::string_view utf8,
                    ColorRef colour = kPanelTextColour, int size = kPanelTextSize, unsigned format = 0);

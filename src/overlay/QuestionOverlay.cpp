@@ -1,9 +1,10 @@
 #include "overlay/QuestionOverlay.h"
 
 #include "platform/WindowMessages.h"
+#include "platform/EngineTexts.h"
 
 QuestionOverlay::QuestionOverlay(std::string question, Answer answer, int pointerX, int pointerY)
-    : DialogOverlay(std::move(question), {"はい", "いいえ"}, pointerX, pointerY), m_answer(std::move(answer))
+    : DialogOverlay(std::move(question), {EngineText("Yes"), EngineText("No")}, pointerX, pointerY), m_answer(std::move(answer))
 {
 }
 

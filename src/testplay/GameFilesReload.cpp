@@ -6,6 +6,8 @@
 #include "modes/BootMode.h"
 #include "platform/FileLookup.h"
 #include "testplay/SceneRestart.h"
+#include "data/TextEncoding.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -54,10 +56,11 @@ std::string ReloadGameFiles(CGameDlg& dlg)
         ReloadTables(dlg);
     LoadBootPictures(dlg);
 
-    std::string said = "Reloaded " + std::to_string(scripts) + " scripts" + (tables ? ", the tables" : "") +
-                       " and the pictures";
+    const std::string said = tables ? EngineText("Reloaded {1} scripts, the tables and the pictures", {std::to_string(scripts)})
+                                    : EngineText("Reloaded {1} scripts and the pictures", {std::to_string(scripts)});
     if (!scene)
-        return said + "; no scene is running to start again.";
+        return said + EngineText("; no scene is running to start again.");
     RestartScene(dlg, label);
-    return said + "; the scene starts again at " + (label.empty() ? std::string("its first line") : label) + ".";
+    return said + EngineText("; the scene starts again at {1}.",
+                             {label.empty() ? EngineText("its first line") : GbkToUtf8(label)});
 }

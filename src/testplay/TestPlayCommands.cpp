@@ -8,6 +8,7 @@
 #include "data/TextEncoding.h"
 #include "script/ScriptReading.h"
 #include "testplay/SceneRestart.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int32_t* CellNamed(CGameDlg& dlg, const std::string& name, std::string& why)
         ParseValue(name, 0, std::numeric_limits<int32_t>::max(), n);
         int32_t* cell = n > 0 && n < kScriptVarCount ? dlg.m_scriptVars[size_t(n)] : nullptr;
         if (!cell)
-            why = "Variable " + name + " holds nothing.";
+            why = EngineText("Variable {1} holds nothing.", {name});
         return cell;
     }
     if (name == "GOLD")
@@ -45,14 +46,14 @@ int32_t* CellNamed(CGameDlg& dlg, const std::string& name, std::string& why)
     if (name.rfind("KINGDOM.", 0) == 0) {
         if (ParseValue(name.substr(8), 0, 4, n))
             return &dlg.m_gameState.kingdomValues[n];
-        why = "Kingdom values are KINGDOM.0 to KINGDOM.4.";
+        why = EngineText("Kingdom values are KINGDOM.0 to KINGDOM.4.");
         return nullptr;
     }
     if (dlg.m_script)
         for (const auto& [var, value] : dlg.m_script->GetIntVars())
             if (SameIgnoringCase(var, name))
                 return dlg.m_script->IntVarRef(var);
-    why = "The script has no variable " + name + ".";
+    why = EngineText("The script has no variable {1}.", {name});
     return nullptr;
 }
 
@@ -62,35 +63,36 @@ std::string SetTestValue(CGameDlg& dlg, const std::string& entry)
 {
     const size_t equals = entry.find('=');
     if (equals == std::string::npos)
-        return "Type NAME=VALUE to set a value.";
+        return EngineText("Type NAME=VALUE to set a value.");
     const std::string name = entry.substr(0, equals);
     long long value = 0;
     if (!ParseValue(entry.substr(equals + 1), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
                     value))
-        return "The value must be a whole 32-bit number.";
+        return EngineText("The value must be a whole 32-bit number.");
     std::string why;
     int32_t* cell = CellNamed(dlg, name, why);
     if (!cell)
         return why;
     *cell = int32_t(value);
-    return name + " is now " + std::to_string(value) + ".";
+    return EngineText("{1} is now {2}.", {name, std::to_string(value)});
 }
 
 bool JumpToLabel(CGameDlg& dlg, const std::string& label, std::string& said)
 {
     if (label.empty()) {
-        said = "Type the label to start the scene at.";
+        said = EngineText("Type the label to start the scene at.");
         return false;
     }
     std::optional<std::string> found = SceneRunning(dlg) ? LabelAnyCase(*dlg.m_script, label) : std::nullopt;
     if (!found) {
-        said = SceneRunning(dlg) ? "The script has no label " + label + "." : "No scene is running.";
+        said = SceneRunning(dlg) ? EngineText("The script has no label {1}.", {GbkToUtf8(label)})
+                                  : EngineText("No scene is running.");
         if (SceneRunning(dlg))
             if (const std::string hint = MissingLabelHint(*dlg.m_script, Utf8ToGbk(label).value_or(label)); !hint.empty())
                 said += " " + GbkToUtf8(hint.substr(2));
         return false;
     }
     RestartScene(dlg, *found);
-    said = "The scene starts again at " + *found + ".";
+    said = EngineText("The scene starts again at {1}.", {GbkToUtf8(*found)});
     return true;
 }

@@ -13,6 +13,7 @@
 #include "testplay/GameFilesReload.h"
 #include "testplay/SceneRestart.h"
 #include "testplay/TestPlayCommands.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
@@ -48,11 +49,12 @@ std::string FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Names, labels and variables are the game's code page 936 bytes; the rest is ASCII.
+// The panel's texts are UTF-8: the game's names, labels and variables are converted from code
+// page 936 where they are put in, the rest comes from the engine's catalogue.
 void DrawGameText(SDL_Surface* frame, const Rect& rect, const std::string& text, int size, ColorRef colour, bool bold,
                   uint32_t format)
 {
-    DrawUtf8Text(frame, rect, GbkToUtf8(text), size, colour, bold, format);
+    DrawUtf8Text(frame, rect, text, size, colour, bold, format);
 }
 
 void FillRect(SDL_Surface* frame, const Rect& r, uint8_t red, uint8_t green, uint8_t blue)
@@ -61,7 +63,7 @@ void FillRect(SDL_Surface* frame, const Rect& r, uint8_t red, uint8_t green, uin
     SDL_FillRect(frame, &area, SDL_MapRGB(frame->format, red, green, blue));
 }
 
-void DrawButton(SDL_Surface* frame, const Rect& r, const char* label)
+void DrawButton(SDL_Surface* frame, const Rect& r, const std::string& label)
 {
     FillRect(frame, r, 0x40, 0x40, 0x40);
     FillRect(frame, Rect{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, 0xF0, 0xE8, 0xD0);
@@ -70,7 +72,8 @@ void DrawButton(SDL_Surface* frame, const Rect& r, const char* label)
 
 } // namespace
 
-TestPlayPanel::TestPlayPanel(CGameDlg& dlg) : m_dlg(dlg), m_sheet(ReadFrameSheetPicture())
+TestPlayPanel::TestPlayPanel(CGameDlg& dlg)
+    : m_dlg(dlg), m_sheet(ReadFrameSheetPicture()), m_said(EngineText("Type NAME=VALUE and Set, or a label and Jump."))
 {
 }
 
@@ -113,38 +116,41 @@ std::string TestPlayPanel::Describe()
 {
     CGameDlg& d = m_dlg;
     const GameState& g = d.m_gameState;
-    std::string text = "TEST PLAY (F8 or a right click closes)\n";
+    std::string text = EngineText("TEST PLAY (F8 or a right click closes)") + "\n";
     if (d.m_script) {
         const CScriptEngine& s = *d.m_script;
         const std::string label = RunningLabel(s);
-        text += "Script " + FileName(s.GetName()) + ", line " + std::to_string(s.GetCurrentLine()) + ", label " +
-                (label.empty() ? std::string("-") : label) + "; mode " + GameModeName(d.m_mode) + "\n";
+        text += EngineText("Script {1}, line {2}, label {3}; mode {4}",
+                           {GbkToUtf8(FileName(s.GetName())), std::to_string(s.GetCurrentLine()),
+                            label.empty() ? std::string("-") : GbkToUtf8(label), GameModeName(d.m_mode)}) +
+                "\n";
     } else {
-        text += std::string("No script yet; mode ") + GameModeName(d.m_mode) + "\n";
+        text += EngineText("No script yet; mode {1}", {GameModeName(d.m_mode)}) + "\n";
     }
-    text += "Gold " + std::to_string(g.kingdomValues[0]) + "   Kingdom " + Numbers(g.kingdomValues, 5) + "   Week " +
-            std::to_string(g.week) + " (month " + std::to_string(MonthOfWeek(g.week)) + ", week " +
-            std::to_string(WeekOfMonth(g.week)) + ")\n";
-    text += "Stocks " + Numbers(g.troopStock, 6) + "\n";
-    text += "Flags " + Numbers(g.scriptFlags, 19) + "\n";
-    text += "Party:";
+    text += EngineText("Gold {1}   Kingdom {2}   Week {3} (month {4}, week {5})",
+                       {std::to_string(g.kingdomValues[0]), Numbers(g.kingdomValues, 5), std::to_string(g.week),
+                        std::to_string(MonthOfWeek(g.week)), std::to_string(WeekOfMonth(g.week))}) +
+            "\n";
+    text += EngineText("Stocks {1}", {Numbers(g.troopStock, 6)}) + "\n";
+    text += EngineText("Flags {1}", {Numbers(g.scriptFlags, 19)}) + "\n";
+    text += EngineText("Party:");
     GameState& state = d.m_gameState;
     for (int c = 0; c < kGameCharacters; ++c) {
         const int32_t* present = c < 12 ? state.PresentFlag(c) : &state.guestPresent[c - 12];
         if (!present || *present == 0)
             continue;
         const CharacterRecord& ch = state.characters[c];
-        text += "  " + std::string(ch.name) + " HP " + std::to_string(ch.hp) + "/" + std::to_string(ch.maxHp) +
+        text += "  " + GbkToUtf8(ch.name) + " HP " + std::to_string(ch.hp) + "/" + std::to_string(ch.maxHp) +
                 " Lv " + std::to_string(ch.level) + ";";
     }
-    text += "\nVariables:";
+    text += "\n" + EngineText("Variables:");
     if (d.m_script) {
         auto vars = d.m_script->GetIntVars();
         std::sort(vars.begin(), vars.end());
         for (const auto& [name, value] : vars)
-            text += " " + name + "=" + std::to_string(value);
+            text += " " + GbkToUtf8(name) + "=" + std::to_string(value);
         for (const auto& [name, value] : d.m_script->GetStringVars())
-            text += " " + name + "=\"" + value + "\"";
+            text += " " + GbkToUtf8(name) + "=\"" + GbkToUtf8(value) + "\"";
     }
     return text;
 }
@@ -159,8 +165,8 @@ void TestPlayPanel::Draw(SDL_Surface* frame)
                       kTextSize, kPanelTextColour, true, DT_LEFT);
     DrawGameText(frame, Rect{text.left, kSetButton.top - 36, text.right, kSetButton.top - 6}, m_said, kTextSize,
                       kPanelTextColour, false, DT_LEFT);
-    DrawButton(frame, kSetButton, "Set");
-    DrawButton(frame, kJumpButton, "Jump");
-    DrawButton(frame, kReloadButton, "Reload");
-    DrawButton(frame, kCloseButton, "Close");
+    DrawButton(frame, kSetButton, EngineText("Set"));
+    DrawButton(frame, kJumpButton, EngineText("Jump"));
+    DrawButton(frame, kReloadButton, EngineText("Reload"));
+    DrawButton(frame, kCloseButton, EngineText("Close"));
 }

@@ -37,5 +37,5 @@ private:
     SurfacePtr m_sheet;  // the frame sheet, read when the panel opens
     bool m_open = true;
     std::string m_entry;
-    std::string m_said = "Type NAME=VALUE and Set, or a label and Jump.";
+    std::string m_said;
 };

@@ -10,7 +10,7 @@ TEST(CommandLine, OptionsAndTheStoredDataFileName)
     EXPECT_EQ(r.options->tickRate, 60);
 
     r = ParseCommandLine({"--data", "/games/x", "--scale", "2", "--fullscreen", "--smooth", "--font", "f.ttf",
-                          "--tick-rate", "30", "--mute", "--no-music", "--no-sound", "--soundfont", "s.sf2",
+                          "--latin-font", "l.ttf", "--tick-rate", "30", "--mute", "--no-music", "--no-sound", "--soundfont", "s.sf2",
                           "SAVE.DAT"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& cl = *r.options;
@@ -18,6 +18,7 @@ TEST(CommandLine, OptionsAndTheStoredDataFileName)
     EXPECT_EQ(cl.scale, 2);
     EXPECT_TRUE(cl.fullscreen && cl.smooth && cl.mute && cl.noMusic && cl.noSound);
     EXPECT_EQ(cl.fontFile, "f.ttf");
+    EXPECT_EQ(cl.latinFontFile, "l.ttf");
     EXPECT_EQ(cl.tickRate, 30);
     EXPECT_EQ(cl.soundfont, "s.sf2");
     EXPECT_EQ(cl.dataFileName, "SAVE.DAT");

@@ -10,7 +10,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 "$cmake" --install "$build" --prefix "$prefix" > "$prefix/install.log"
 
-for f in bin/corvan bin/corvan-tool share/corvan/demo/SIN share/corvan/demo/DAT share/corvan/demo/BMP \
+for f in bin/corvan bin/corvan-tool share/corvan/texts/en.po share/corvan/demo/SIN share/corvan/demo/DAT share/corvan/demo/BMP \
          share/applications/corvan.desktop share/icons/hicolor/scalable/apps/corvan.svg \
          share/metainfo/org.example.corvan.metainfo.xml share/doc/corvan/README.md.gz; do
   if [ ! -e "$prefix/$f" ]; then echo "not installed: $f"; exit 1; fi

@@ -254,14 +254,102 @@ TEST_F(TextDrawingTest, FontFileCanBeChosen)
 
 }  // namespace
 
-// Translations come as UTF-8 behind a mark byte: the same characters draw the same pixels as
-// the game's own code page 936 text, and words of languages written with spaces stay whole.
-TEST_F(TextDrawingTest, TranslatedUtf8TextDrawsLikeTheGamesOwnText)
+// Translations come as UTF-8 behind a mark byte and are set per glyph: CJK in the game's own
+// Song face (the same pixels as its code page 936 text), Latin in a proportional Latin face.
+TEST_F(TextDrawingTest, TranslatedCjkDrawsLikeTheGamesOwnText)
 {
-    Draw(kZhong + kWen + " Corvan", {10, 10, 400, 100});
+    Draw(kZhong + kWen, {10, 10, 400, 100});
     const std::vector<uint32_t> gbk = Snapshot();
-    Draw(MarkUtf8Text("中文 Corvan"), {10, 10, 400, 100});
+    Draw(MarkUtf8Text("中文"), {10, 10, 400, 100});
     EXPECT_EQ(Snapshot(), gbk);
+}
+
+TEST_F(TextDrawingTest, TranslatedLatinIsProportionalWhileTheGamesOwnKeepsItsFace)
+{
+    const Rect wide{10, 10, 790, 100};
+    const int thin = Draw(MarkUtf8Text("iiii"), wide).Width();
+    const int broad = Draw(MarkUtf8Text("MMMM"), wide).Width();
+    EXPECT_LT(2 * thin, broad) << "four i are far narrower than four M";
+    // The game's own text (no mark) is drawn as before, in the Song face's Latin.
+    const InkBox ownThin = Draw("iiii", wide);
+    EXPECT_NE(ownThin.Width(), thin);
+}
+
+// Punctuation both scripts share takes the face of the text around it: narrow in French,
+// full-width between Chinese characters.
+TEST_F(TextDrawingTest, SharedPunctuationTakesTheScriptAroundIt)
+{
+    const int size = 26;
+    auto extra = [&](const std::string& with, const std::string& without) {
+        return MeasureUtf8Text(with, size, true, 800).width - MeasureUtf8Text(without, size, true, 800).width;
+    };
+    const struct {
+        const char* mark;
+        int latinAtMost;  // its width in Latin text
+    } cases[] = {{"’", size / 2}, {"“", size / 2}, {"…", size - 2}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.mark);
+        const int latin = extra(std::string("l") + tc.mark + "aube", "laube");
+        const int cjk = extra(std::string("天") + tc.mark + "亮", "天亮");
+        EXPECT_GT(latin, 0);
+        EXPECT_LE(latin, tc.latinAtMost) << "narrow in Latin text";
+        EXPECT_GE(cjk, size * 3 / 4) << "a full cell in CJK text";
+        EXPECT_LT(latin, cjk);
+    }
+}
+
+// A character neither face has comes from a fallback face (Hangul, symbols); only a character
+// no installed face has becomes a box, and the rest of the line is still drawn.
+TEST_F(TextDrawingTest, MissingGlyphsFallBackBeforeABox)
+{
+    const Rect rect{10, 10, 400, 100};
+    Draw(MarkUtf8Text("\uE000"), rect);  // a private-use character: no face has it
+    const std::vector<uint32_t> box = Snapshot();
+    for (const char* text : {"한", "Ж", "Ω", "→", "楽"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Draw(MarkUtf8Text(text), rect).Empty());
+        EXPECT_NE(Snapshot(), box);
+    }
+}
+
+TEST_F(TextDrawingTest, LatinFontFileCanBeChosen)
+{
+    const Rect rect{20, 20, 400, 100};
+    const std::string text = MarkUtf8Text("Latin 中");
+    Draw(text, rect);
+    const std::vector<uint32_t> usual = Snapshot();
+    // The Song face named as the Latin one: the Latin letters change, the game's text does not.
+    Draw("Latin " + kZhong, rect);
+    const std::vector<uint32_t> own = Snapshot();
+    SetLatinTextFontFile(TextFontFile());
+    Draw(text, rect);
+    EXPECT_NE(Snapshot(), usual);
+    Draw("Latin " + kZhong, rect);
+    EXPECT_EQ(Snapshot(), own);
+    SetLatinTextFontFile("/nonexistent/corvan-test.ttf");
+    Draw(text, rect);
+    EXPECT_EQ(Snapshot(), usual) << "a file that is no font gives way to the usual Latin face";
+    SetLatinTextFontFile("");
+    Draw(text, rect);
+    EXPECT_EQ(Snapshot(), usual);
+}
+
+// A translation longer than a window pages at line starts, never inside a word.
+TEST(TextPaging, PagesBeginWhereALineBegins)
+{
+    const std::string text = "Un long discours qui ne tient pas dans une seule bulle de texte, loin de la.";
+    const std::vector<size_t> one = Utf8PageStarts(text, 26, true, 2000, 3);
+    EXPECT_EQ(one, std::vector<size_t>{0});
+    const std::vector<size_t> pages = Utf8PageStarts(text, 26, true, 150, 2);
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_EQ(pages[0], 0u);
+    for (size_t i = 1; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(pages[i], pages[i - 1]);
+        EXPECT_EQ(text[pages[i] - 1], ' ') << "a page starts after a space";
+        EXPECT_NE(text[pages[i]], ' ');
+        EXPECT_LE(MeasureUtf8Text(text.substr(pages[i - 1], pages[i] - pages[i - 1]), 26, true, 150).height, 2 * 26);
+    }
 }
 
 TEST_F(TextDrawingTest, TranslatedWordsBreakAtSpaces)

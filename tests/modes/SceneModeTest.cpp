@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "gfx/GfxTestSupport.h"
+#include "data/TextEncoding.h"
 #include "modes/SceneMode.h"
+#include "script/ScriptTextFilter.h"
 #include "support/MessageBoxRecorder.h"
 
 namespace {
@@ -579,4 +582,111 @@ TEST(SceneEvents, ALoopThatNeverWaitsEndsTheSceneWithOneMessage)
     for (int i = 0; i < 20000; ++i)
         ASSERT_FALSE(f.Event(Click));
     EXPECT_EQ(boxes.texts.size(), 1u);
+}
+
+namespace {
+
+// Stands in for a translation: the texts it knows reach the scene as marked UTF-8.
+struct Translation : CScriptTextFilter {
+    std::map<std::string, std::string> to;
+    void FilterTexts(CScriptEngine&, int, ScriptCode, ScriptArgs& args, int argCount) override
+    {
+        for (int i = 0; i < argCount && i < kScriptArgs; ++i)
+            if (auto found = to.find(args[size_t(i)]); found != to.end())
+                args[size_t(i)] = MarkUtf8Text(found->second);
+    }
+};
+
+Rect ListFrame(const CListPanel& p)
+{
+    return Rect{p.x - p.tileSize, p.y - p.tileSize, p.x + p.width + p.tileSize, p.y + p.height + p.tileSize};
+}
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+// A translated choice is sized by its answers' measured width and never covers its question;
+// answers too wide for the screen wrap, and every one stays on screen.
+TEST(TranslatedScene, LongAnswersLeaveTheQuestionVisibleAndStayOnScreen)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;
+        bool wraps;
+    } cases[] = {
+        {"a realistic French answer",
+         {"Nous partons ensemble vers le nord à l’aube", "Non, je reste ici pour garder le château"}, false},
+        {"answers wider than the screen",
+         {"Nous partons ensemble vers le nord à l’aube, avec les chevaux, les vivres et tous les gardes qui "
+          "voudront bien nous suivre jusqu’aux montagnes",
+          "Non"},
+         true},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        SceneFixture f("scene-translated-choice");
+        Translation french;
+        french.to = {{"Q", "Que faisons-nous d’abord ?"}, {"a", tc.answers[0]}, {"b", tc.answers[1]}};
+        f.script.SetTextFilter(&french);
+        f.Enter(Script({"#SEL 2,Q", "#S a,A", "#S b,B"}));
+        const CListPanel& p = f.c.m_choicePanel;
+        ASSERT_EQ(p.itemCount, 2);
+        const CMessageWindow& question = f.Upper();
+        const Rect balloon{question.x, question.y, question.x + question.width, question.y + question.height};
+        const Rect frame = ListFrame(p);
+        EXPECT_FALSE(Overlap(frame, balloon)) << "the list keeps off the question";
+        EXPECT_EQ(f.Back(kUpperX, kUpperY), kUpperBalloon);
+        EXPECT_GE(frame.left, 0);
+        EXPECT_GE(frame.top, 0);
+        EXPECT_LE(frame.right, 800);
+        EXPECT_LE(frame.bottom, 625);
+        EXPECT_GT(p.width, 140) << "sized by the answers";
+        EXPECT_EQ(p.itemHeight > 28, tc.wraps);
+        // Each answer is picked where it is drawn.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(f.c.m_choicePanel.HitTest(p.x + p.width / 2, p.y + i * p.itemHeight + p.itemHeight / 2), i + 1);
+    }
+}
+
+TEST(TranslatedScene, TheGamesOwnChoiceKeepsItsPlace)
+{
+    SceneFixture f("scene-own-choice");
+    f.Enter(Script({"#SEL 2,Q", "#S a much longer answer than the list,A", "#S b,B"}));
+    EXPECT_EQ(f.c.m_choicePanel.y, 60);
+    EXPECT_EQ(f.c.m_choicePanel.itemHeight, 28);
+}
+
+// A translation longer than its balloon continues on the next click instead of being clipped:
+// the click turns the page, and only the click on the last page goes on with the script.
+TEST(TranslatedScene, AnOverlongTextPagesAndShowsThatMoreFollows)
+{
+    SceneFixture f("scene-pages");
+    std::string longText;
+    for (int i = 0; i < 24; ++i)
+        longText += "Une phrase de plus dans ce très long récit. ";
+    Translation french;
+    french.to = {{"long", longText}};
+    f.script.SetTextFilter(&french);
+    f.Enter(Script({"long", "next"}));
+    CMessageWindow& w = f.c.m_messageWindows[0];
+    ASSERT_TRUE(IsMarkedUtf8Text(w.text));
+    ASSERT_TRUE(w.HasMorePages());
+    int pages = 1;
+    while (w.HasMorePages()) {
+        for (int tick = 0; tick < 4000 && w.Typing(); ++tick)
+            f.Event(Tick);
+        EXPECT_FALSE(w.Typing()) << "typing stops at the page's end";
+        EXPECT_LT(w.shownBytes, static_cast<int>(w.text.size()));
+        f.Event(Click);
+        ++pages;
+        ASSERT_TRUE(IsMarkedUtf8Text(f.Lower().text)) << "the click turned the page, the script did not go on";
+        ASSERT_LT(pages, 40);
+    }
+    EXPECT_GE(pages, 3);
+    f.Event(Click);
+    EXPECT_EQ(f.Lower().text, "next");
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "TestModeContext.h"
 #include "gfx/GfxTestSupport.h"
+#include "data/TextEncoding.h"
 #include "modes/StaffRollMode.h"
+#include "script/ScriptTextFilter.h"
 
 namespace {
 
@@ -201,4 +204,48 @@ TEST(StaffRoll, AnyClickEndsTheRollAndOtherEventsDoNothing)
     EXPECT_EQ(f.c.m_staffScript.GetCurrentLine(), line);
     EXPECT_TRUE(f.Event(Click));
     EXPECT_EQ(f.c.nextEvent, Resume);
+}
+
+namespace {
+
+// Stands in for a translation: the roll's lines reach it as marked UTF-8.
+struct Translation : CScriptTextFilter {
+    std::map<std::string, std::string> to;
+    void FilterTexts(CScriptEngine&, int, ScriptCode, ScriptArgs& args, int argCount) override
+    {
+        for (int i = 0; i < argCount && i < kScriptArgs; ++i)
+            if (auto found = to.find(args[size_t(i)]); found != to.end())
+                args[size_t(i)] = MarkUtf8Text(found->second);
+    }
+};
+
+}  // namespace
+
+// A translated line that wraps pushes the next one down, so two lines never overlap; a line
+// that fits keeps the roll's 35-pixel step.
+TEST(StaffRoll, AWrappedTranslatedLinePushesTheNextDown)
+{
+    struct Case {
+        const char* name;
+        std::string first;
+        int secondTop;  // where the second line begins
+    };
+    const std::string wide = "Direction artistique, musique originale, bruitages et chansons du festival d’hiver";
+    for (const Case& tc : {Case{"fits", "Musique", 250 + 35}, Case{"wraps", wide, 250 + 35 + 26}}) {
+        SCOPED_TRACE(tc.name);
+        RollFixture f("roll-wrap");
+        Translation french;
+        french.to = {{"ONE", tc.first}, {"TWO", "FIN"}};
+        f.c.m_staffScript.SetTextFilter(&french);
+        f.Enter("ONE\nTWO\n#WAIT 1\n");
+        // The second line is the last band of rows holding text.
+        int bottom = f.WhiteRows().second;
+        ASSERT_GT(bottom, 0);
+        int top = bottom;
+        while (top > 0 && f.WhiteIn(top - 1, top))
+            --top;
+        EXPECT_GE(top, tc.secondTop);
+        EXPECT_LT(top, tc.secondTop + 26);
+        EXPECT_TRUE(f.WhiteIn(250, 250 + 26)) << "the first line is drawn";
+    }
 }

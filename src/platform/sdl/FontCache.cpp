@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <vector>
 #include <optional>
 #include <strings.h>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/FileReader.h"
@@ -16,6 +19,11 @@
 struct TextFont {
     TTF_Font* ttf = nullptr;
 };
+
+namespace {
+// A face file and the sizes opened from it, for the faces beside the Song one.
+using FaceKey = std::tuple<std::string, long, int, bool>;  // path, index, cell height, bold
+}
 
 namespace {
 
@@ -30,6 +38,7 @@ struct FontState {
         // Closed at exit so that leak checkers see a clean end.
         for (auto& [key, font] : fonts)
             TTF_CloseFont(font.ttf);
+        CloseOtherFonts();
         if (ttfStarted)
             TTF_Quit();
         if (fontconfigStarted)
@@ -45,6 +54,23 @@ struct FontState {
     std::optional<FaceFile> face;    // after the lookup
     std::map<std::pair<int, bool>, TextFont> fonts;
     uint64_t generation = 1;
+
+    std::string latinChosenFile;  // from --latin-font
+    bool latinLookedUp = false;
+    std::optional<FaceFile> latin;
+    std::optional<FaceFile> latinBold;  // a real bold face; synthetic emboldening without one
+    bool fallbacksLookedUp = false;
+    std::vector<FaceFile> fallbacks;  // the named ones, in order
+    std::unordered_map<char32_t, std::optional<FaceFile>> anyFaceFor;
+    std::map<FaceKey, TextFont> otherFonts;  // a null ttf remembers a face that would not open
+
+    void CloseOtherFonts()
+    {
+        for (auto& [key, font] : otherFonts)
+            if (font.ttf)
+                TTF_CloseFont(font.ttf);
+        otherFonts.clear();
+    }
 };
 
 FontState& State()
@@ -177,6 +203,106 @@ TTF_Font* OpenAtCellHeight(const FaceFile& face, int cellHeight, std::string& wh
     return font;
 }
 
+bool StartLibraries(FontState& state)
+{
+    if (!state.ttfStarted) {
+        if (TTF_Init() != 0) {
+            Warn(state, std::string("the font library could not start (") + TTF_GetError() + ")");
+            return false;
+        }
+        state.ttfStarted = true;
+    }
+    if (!state.fontconfigStarted) {
+        if (!FcInit())
+            return false;
+        state.fontconfigStarted = true;
+    }
+    return true;
+}
+
+template <size_t N>
+bool FamilyIs(FcPattern* font, const char (&name)[N])
+{
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (strcasecmp(reinterpret_cast<const char*>(family), name) == 0)
+            return true;
+    return false;
+}
+
+bool IsBoldFace(FcPattern* font)
+{
+    int weight = 0;
+    return FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) == FcResultMatch && weight >= FC_WEIGHT_BOLD;
+}
+
+void LookUpLatin(FontState& state)
+{
+    if (state.latinLookedUp)
+        return;
+    state.latinLookedUp = true;
+    if (!state.latinChosenFile.empty()) {
+        state.latin = FaceFile{state.latinChosenFile, 0};
+        return;
+    }
+    state.latin = Match("DejaVu Serif", [](FcPattern* f) { return FamilyIs(f, "DejaVu Serif"); });
+    if (!state.latin)
+        state.latin = Match("serif:lang=en", nullptr);
+    state.latinBold = Match("DejaVu Serif:bold", [](FcPattern* f) { return FamilyIs(f, "DejaVu Serif") && IsBoldFace(f); });
+    if (!state.latinBold)
+        state.latinBold = Match("serif:lang=en:bold", IsBoldFace);
+}
+
+// Opens (once) a face beside the Song one at a cell height; null when it does not open.
+TextFont* OpenOther(FontState& state, const FaceFile& face, int cellHeight, bool bold, bool synthesiseBold)
+{
+    const FaceKey key{face.path, face.index, cellHeight, bold};
+    if (auto found = state.otherFonts.find(key); found != state.otherFonts.end())
+        return found->second.ttf ? &found->second : nullptr;
+    TextFont& font = state.otherFonts[key];
+    font.ttf = OpenAtCellHeight(face, cellHeight);
+    if (!font.ttf)
+        return nullptr;
+    TTF_SetFontStyle(font.ttf, bold && synthesiseBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    return &font;
+}
+
+bool HasGlyph(TextFont* font, char32_t c)
+{
+    return font && font->ttf && TTF_GlyphIsProvided32(font->ttf, Uint32(c)) != 0;
+}
+
+// fontconfig's answer for a face holding `c`, asked once per character.
+const std::optional<FaceFile>& AnyFaceFor(FontState& state, char32_t c)
+{
+    if (auto found = state.anyFaceFor.find(c); found != state.anyFaceFor.end())
+        return found->second;
+    std::optional<FaceFile> face;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    if (pattern && wanted && FcCharSetAddChar(wanted, FcChar32(c)) && FcPatternAddCharSet(pattern, FC_CHARSET, wanted)) {
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        if (font && FcPatternGetCharSet(font, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, FcChar32(c)) &&
+            FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+            int index = 0;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            face = FaceFile{reinterpret_cast<const char*>(file), index};
+        }
+        if (font)
+            FcPatternDestroy(font);
+    }
+    if (wanted)
+        FcCharSetDestroy(wanted);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return state.anyFaceFor[c] = face;
+}
+
 }  // namespace
 
 TextFont* OpenTextFont(int cellHeight, bool bold)
@@ -272,4 +398,84 @@ uint64_t TextFontGeneration()
     FontState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     return state.generation;
+}
+
+TextFont* OpenLatinFont(int cellHeight, bool bold)
+{
+    if (cellHeight <= 0)
+        return nullptr;
+    FontState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!StartLibraries(state))
+        return nullptr;
+    LookUpLatin(state);
+    if (bold && state.latinBold)
+        if (TextFont* font = OpenOther(state, *state.latinBold, cellHeight, true, false))
+            return font;
+    if (!state.latin)
+        return nullptr;
+    TextFont* font = OpenOther(state, *state.latin, cellHeight, bold, true);
+    if (!font && !state.latinChosenFile.empty()) {
+        std::fprintf(stderr, "corvan: %s cannot be opened as a font (%s); using the default Latin face\n",
+                     state.latinChosenFile.c_str(), TTF_GetError());
+        state.latinChosenFile.clear();
+        state.latinLookedUp = false;
+        LookUpLatin(state);
+        if (bold && state.latinBold)
+            font = OpenOther(state, *state.latinBold, cellHeight, true, false);
+        if (!font && state.latin)
+            font = OpenOther(state, *state.latin, cellHeight, bold, true);
+    }
+    return font;
+}
+
+TextFont* OpenFallbackFont(char32_t c, int cellHeight, bool bold)
+{
+    if (cellHeight <= 0)
+        return nullptr;
+    FontState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!StartLibraries(state))
+        return nullptr;
+    if (!state.fallbacksLookedUp) {
+        state.fallbacksLookedUp = true;
+        if (auto face = Match("DejaVu Sans", [](FcPattern* f) { return FamilyIs(f, "DejaVu Sans"); }))
+            state.fallbacks.push_back(*face);
+        if (auto face = Match("IPAMincho", [](FcPattern* f) { return FamilyIs(f, "IPAMincho"); }))
+            state.fallbacks.push_back(*face);
+        if (auto face = Match("NanumMyeongjo", [](FcPattern* f) { return FamilyIs(f, "NanumMyeongjo"); }))
+            state.fallbacks.push_back(*face);
+    }
+    for (const FaceFile& face : state.fallbacks) {
+        TextFont* font = OpenOther(state, face, cellHeight, bold, true);
+        if (HasGlyph(font, c))
+            return font;
+    }
+    const std::optional<FaceFile>& any = AnyFaceFor(state, c);
+    if (!any)
+        return nullptr;
+    TextFont* font = OpenOther(state, *any, cellHeight, bold, true);
+    return HasGlyph(font, c) ? font : nullptr;
+}
+
+bool FontHasGlyph(TextFont* font, char32_t c)
+{
+    return HasGlyph(font, c);
+}
+
+int FontAscent(TextFont* font)
+{
+    return font && font->ttf ? TTF_FontAscent(font->ttf) : 0;
+}
+
+void SetLatinFontFile(const std::string& path)
+{
+    FontState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.CloseOtherFonts();
+    state.latinChosenFile = path;
+    state.latinLookedUp = false;
+    state.latin.reset();
+    state.latinBold.reset();
+    ++state.generation;
 }

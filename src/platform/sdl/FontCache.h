@@ -27,5 +27,23 @@ void SetFontCacheFile(const std::string& path);
 // The face file in use, after the lookup ("" when none was found).
 std::string TextFontFile();
 
+// Text beyond the game's own (translations, our layer's texts) is set per glyph: Latin, Greek
+// and Cyrillic in a proportional Latin face, CJK in the Song face above, and a character
+// neither has in whatever installed face fontconfig finds for it.
+
+// The Latin face: the --latin-font file when one was given, else DejaVu Serif (a serif beside
+// the Song face's Ming strokes), else fontconfig's serif for Latin. Null when none opens.
+TextFont* OpenLatinFont(int cellHeight, bool bold);
+// A face that has `c`, after the chain Latin -> Song -> DejaVu Sans (symbols) -> IPA Mincho
+// (Japanese kanji the Simplified Chinese face lacks) -> Nanum Myeongjo (Hangul) -> any
+// installed face fontconfig names; null when none has it (a box is drawn then).
+TextFont* OpenFallbackFont(char32_t c, int cellHeight, bool bold);
+bool FontHasGlyph(TextFont* font, char32_t c);
+// Pixels from a line's top to its baseline.
+int FontAscent(TextFont* font);
+
+// Chooses the Latin face file; empty goes back to the lookup. Opened fonts are dropped.
+void SetLatinFontFile(const std::string& path);
+
 // Changes whenever the face changes, so that caches of drawn text know to drop their pictures.
 uint64_t TextFontGeneration();
