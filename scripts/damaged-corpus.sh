@@ -50,6 +50,22 @@ spoilt_save() {
     dd of="$out" bs=1 seek="$offset" conv=notrunc status=none
 }
 
+le32() {
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) \
+    $((($1 >> 24) & 255)))"
+}
+
+# A 60 MB wave of 8-bit samples at 1 Hz: under the file cap, it claims almost two years of sound.
+days_of_sound() {
+  local n=60000000
+  {
+    printf 'RIFF'; le32 $((n + 36)); printf 'WAVEfmt '; le32 16
+    printf '\x01\x00\x01\x00'; le32 1; le32 1; printf '\x01\x00\x08\x00'
+    printf 'data'; le32 "$n"
+    head -c "$n" /dev/zero | tr '\0' '\200'
+  } > "$1"
+}
+
 make_case() {
   local name=$1 dir=$2
   copy_demo "$dir"
@@ -85,6 +101,7 @@ make_case() {
     save-impossible)
       spoilt_save "$dir/SAVE/CVSAVE0.DAT" 12560 -7          # week
       spoilt_save "$dir/SAVE/CVSAVE1.DAT" 12556 99999 ;;    # floor
+    wav-days) for f in "$dir"/MUSIC/*.wav; do days_of_sound "$f"; done ;;
     *) echo "unknown case $name" >&2; return 1 ;;
   esac
 }
@@ -92,7 +109,7 @@ make_case() {
 all_cases="pristine dat-folder sin-folder dat-fifo sin-fifo dat-devzero bmp-huge-rle bmp-many-huge
   levelup-missing levelup-damaged loop-music loop-picture loop-unknown loop-plain table-word
   table-huge-line table-extra-columns table-cut-short char-empty char-truncated dungeon-empty
-  dungeon-truncated table-extremes case-clash save-leftover save-unreadable save-impossible"
+  dungeon-truncated table-extremes case-clash save-leftover save-unreadable save-impossible wav-days"
 cases=${*:-$all_cases}
 
 # The title, its load list with the first three slots, a new game and its first scenes.
