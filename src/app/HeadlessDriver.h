@@ -6,7 +6,8 @@
 // Runs the game without a window from an input file of lines such as "click 10 20",
 // "tick 5", "wait 1000", "shot title", "expect-mode Title", "epoch 1000000000" and "close"
 // ('#' starts a comment). Returns the process exit status: 0, 1 after a failed expect-mode,
-// 2 for a malformed line.
+// 2 for a malformed line. A scene's sound has had its time before the next line is played,
+// except "close" (or SIGTERM/SIGINT, which end the run as "close" does).
 struct HeadlessRun {
     std::string inputName;  // for messages
     std::string shotsDir;   // where "shot NAME" writes NAME.png; empty: the current folder
@@ -37,6 +38,8 @@ public:
 private:
     bool Execute(const std::string& line, int lineNumber, int& status);
     void Advance(unsigned ms);
+    // Moves the clock to the end of the sound a scene waits for, and lets the scene go on.
+    void LetSoundEnd();
     void Shutdown();
 
     CGameDlg& m_dlg;
