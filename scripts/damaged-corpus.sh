@@ -15,10 +15,10 @@ trap 'rm -rf "$work"' EXIT
 
 # Cases made and listed but not yet required to pass (CORVAN_CORPUS_ALL=1 runs them): a sound
 # longer than the session, which the game must end at the close.
-pending=" sound-long "
+pending=" "
 # Cases whose files the game must leave as they are (no device or pipe replaced by a save), a
 # check not yet required until the game's writer refuses what is not a file.
-pending_kept=" save-devnode save-fifos "
+pending_kept=" "
 
 copy_demo() {
   mkdir -p "$1"
@@ -91,6 +91,22 @@ writes=$'wait 1000\nmove 600 330\nclick 600 330\n'
 for i in $(seq 10); do writes+=$'tick 5\nclick 400 500\n'; done
 writes+=$'key f1\nkey f1\nkey f5\nclose\n'
 
+le32() {
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) \
+    $((($1 >> 24) & 255)))"
+}
+
+# A 60 MB wave of 8-bit samples at 1 Hz: under the file cap, it claims almost two years of sound.
+days_of_sound() {
+  local n=60000000
+  {
+    printf 'RIFF'; le32 $((n + 36)); printf 'WAVEfmt '; le32 16
+    printf '\x01\x00\x01\x00'; le32 1; le32 1; printf '\x01\x00\x08\x00'
+    printf 'data'; le32 "$n"
+    head -c "$n" /dev/zero | tr '\0' '\200'
+  } > "$1"
+}
+
 make_case() {
   local name=$1 dir=$2
   copy_demo "$dir"
@@ -159,6 +175,7 @@ make_case() {
       long_wave "$dir/MUSIC/long.wav" 600
       printf '#%%%% a long sound\n#SOUND long.wav\nafter the sound\n' > "$dir/SIN/main.sin"
       opts=(--no-music) ;;
+    wav-days) for f in "$dir"/MUSIC/*.wav; do days_of_sound "$f"; done ;;
     *) echo "unknown case $name" >&2; return 1 ;;
   esac
 }
@@ -168,7 +185,7 @@ all_cases="pristine dat-folder sin-folder dat-fifo sin-fifo dat-devzero bmp-huge
   table-huge-line table-extra-columns table-cut-short char-empty char-truncated dungeon-empty
   dungeon-truncated table-extremes case-clash save-leftover save-unreadable save-impossible
   save-devnode save-fifos skill-intmax readmarks-huge sound-long
-  line-narration line-speech line-picture-name line-expression line-question"
+  line-narration line-speech line-picture-name line-expression line-question wav-days"
 cases=${*:-$all_cases}
 
 # The title, its load list with the first three slots, a new game and its first scenes.

@@ -9,6 +9,8 @@
 #include <streambuf>
 #include <utility>
 #include <string>
+#include <fcntl.h>
+#include <istream>
 #include <unistd.h>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/RunSettings.h"
 #include "app/SessionRecorder.h"
+#include "app/SignalAwareInput.h"
 #include "audio/AudioDevices.h"
 #include "audio/AudioOutMixer.h"
 #include "comforts/Comforts.h"
@@ -29,6 +32,7 @@
 #include "platform/FileLookup.h"
 #include "platform/GameClock.h"
 #include "platform/MessageBox.h"
+#include "platform/TerminationSignals.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/EngineTexts.h"
@@ -141,11 +145,13 @@ int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& f
         std::fprintf(stderr, "corvan: %s is a folder, not an input file\n", cl.inputFile.c_str());
         return 1;
     }
-    std::ifstream input(cl.inputFile);
-    if (!input) {
+    const int inputFd = ::open(cl.inputFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (inputFd < 0) {
         std::fprintf(stderr, "corvan: cannot read %s\n", cl.inputFile.c_str());
         return 2;
     }
+    SignalAwareInput inputBuffer(inputFd);
+    std::istream input(&inputBuffer);
     VirtualClock clock(cl.epoch.value_or(VirtualClock::kDefaultEpoch));
     HeadlessWindow window(clock);
     // The devices outlive the window object that plays through them.
@@ -157,8 +163,18 @@ int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& f
     InstallFeatures(dlg, features);
     devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
     MusicDevice* music = devices.music.get();
-    HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir, [music]() { music->Poll(); }});
+    AudioOutMixer* audioOut = devices.audioOut.get();
+    auto clockMoved = [music, audioOut, &clock]() {
+        music->Poll();
+        // The file follows the clock itself, so it covers the run with or without music.
+        if (audioOut)
+            audioOut->AdvanceTo(clock.Milliseconds());
+    };
+    HeadlessDriver driver(dlg, window, clock, HeadlessRun{cl.inputFile, cl.shotsDir, clockMoved});
     int status = driver.Run(input);
+    ::close(inputFd);
+    if (audioOut)
+        audioOut->AdvanceTo(clock.Milliseconds());
     devices.music->SetNotifyHandler(nullptr);
     // An audio output asked for and not written whole fails the run, as a shot that is not
     // written does.
@@ -322,7 +338,14 @@ int CGameApp::Run(int argc, char** argv)
     const RunSettings run = SettingsForRun(cl, DefaultSettingsPath());
     if (!run.file.empty())
         RemoveWriteTemporariesOf(run.file);
+    CatchTerminationSignals();
+    int status;
     if (cl.headless)
-        return RunHeadless(cl, run, features);
-    return cl.recordFile.empty() ? RunWindowed(cl, run, features) : RunRecorded(cl, run, dataDir, features);
+        status = RunHeadless(cl, run, features);
+    else
+        status = cl.recordFile.empty() ? RunWindowed(cl, run, features) : RunRecorded(cl, run, dataDir, features);
+    // Ended by a signal: said as the shell says it, after the same shutdown as a close.
+    if (const int signal = TerminationSignal())
+        return 128 + signal;
+    return status;
 }

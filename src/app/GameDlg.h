@@ -62,6 +62,9 @@ public:
     // One whole worker pass (music requests, then WorkerTick) on the calling thread, for
     // headless runs.
     void RunWorkerPass() { m_worker.RunPass(); }
+    // A scene's sound has ended: the mode waiting for it goes on (headless runs, which do not
+    // tick through the sound).
+    void ResumeAfterSound();
 
     void Present() override;
     GameWindow& Window() override { return m_window; }

@@ -19,6 +19,7 @@
 #include "gfx/ListPanel.h"
 #include "gfx/TextDrawing.h"
 #include "platform/GameClock.h"
+#include "platform/TerminationSignals.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/Screenshot.h"
@@ -131,6 +132,10 @@ bool HeadlessDriver::Play(const std::string& line)
 {
     if (m_closed)
         return false;
+    if (TerminationSignal()) {
+        Shutdown();
+        return false;
+    }
     ++m_lineNumber;
     if (!Execute(line, m_lineNumber, m_status))
         return false;
@@ -170,11 +175,30 @@ void HeadlessDriver::Advance(unsigned ms)
     clockMoved();
 }
 
+void HeadlessDriver::LetSoundEnd()
+{
+    if (!m_created || m_closed)
+        return;
+    uint32_t left;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_dlg.m_gameLock);
+        left = m_dlg.m_audio.SoundFileRemainingMs();
+    }
+    if (left == 0)
+        return;
+    m_clock.Advance(left);
+    m_dlg.ResumeAfterSound();
+}
+
 bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& status)
 {
     std::vector<std::string> w = Words(line);
     if (w.empty())
         return true;
+    // A line comes after the scene's sound has had its time, as it did when the sound held the
+    // game; only "close" (and a signal) cuts the sound short.
+    if (w[0] != "close")
+        LetSoundEnd();
     auto malformed = [&]() {
         // A line of any length is shown by its first 200 bytes.
         constexpr size_t kShownBytes = 200;
@@ -222,8 +246,10 @@ bool HeadlessDriver::Execute(const std::string& line, int lineNumber, int& statu
         long n = 1;
         if (w.size() == 2 && !ToInt(w[1], 0, 100000000, n))
             return malformed();
-        for (long i = 0; i < n && !m_window.Ended(); ++i)
+        for (long i = 0; i < n && !m_window.Ended() && !TerminationSignal(); ++i) {
+            LetSoundEnd();
             m_dlg.RunWorkerPass();
+        }
     } else if (cmd == "wait" && w.size() == 2) {
         if (!ToInt(w[1], 0, 100000000, a))
             return malformed();

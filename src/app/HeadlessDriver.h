@@ -11,7 +11,8 @@
 // menu with that key); either stops the run with status 1 when nothing open has the item.
 // "expect-text TEXT" stops it with status 1 unless the game drew TEXT (UTF-8, part of a drawn
 // text) since the last input line. Returns the process exit status: 0, 1 after a failed expect-mode,
-// 2 for a malformed line.
+// 2 for a malformed line. A scene's sound has had its time before the next line is played,
+// except "close" (or SIGTERM/SIGINT, which end the run as "close" does).
 struct HeadlessRun {
     std::string inputName;  // for messages
     std::string shotsDir;   // where "shot NAME" writes NAME.png; empty: the current folder
@@ -45,6 +46,8 @@ public:
 private:
     bool Execute(const std::string& line, int lineNumber, int& status);
     void Advance(unsigned ms);
+    // Moves the clock to the end of the sound a scene waits for, and lets the scene go on.
+    void LetSoundEnd();
     void Shutdown();
 
     CGameDlg& m_dlg;

@@ -98,6 +98,15 @@ void CGameDlg::WorkerTick()
         Present();
 }
 
+void CGameDlg::ResumeAfterSound()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    if (m_closing)
+        return;
+    Dispatch(m_mouseX, m_mouseY, Tick);
+    AfterDispatch();
+}
+
 void CGameDlg::OnLButtonDown(int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);

@@ -18,17 +18,10 @@ void MirrorWindow::EndDialog(int result)
     m_screen.EndDialog(result);
 }
 
-void SoundsOnVirtualClock::PlaySync(const std::string& name, const WaveFormat* format,
-                                    std::span<const uint8_t> samples)
-{
-    m_inner.PlaySync(name, format, samples);
-    m_clock.Advance(format ? WaveDurationMs(*format, samples.size()) : 0);
-}
-
 SessionRecorder::SessionRecorder(SdlWindow& screen, GameClock& realClock, MusicDevice& music, SoundPlayer& sounds,
                                  std::ostream& out, const RecordingOptions& options)
     : m_screen(screen), m_realClock(realClock), m_out(out), m_options(options), m_clock(realClock.Seconds()),
-      m_window(m_clock, screen), m_sounds(sounds, m_clock), m_dlg(m_window, m_clock, music, m_sounds, options.tickRateHz),
+      m_window(m_clock, screen), m_dlg(m_window, m_clock, music, sounds, options.tickRateHz),
       m_driver(m_dlg, m_window.Kept(), m_clock, HeadlessRun{"recorded session", "", {}})
 {
     m_dlg.m_dataFileName = options.dataFileName;
@@ -62,7 +55,8 @@ void SessionRecorder::Emit(const std::string& line)
 void SessionRecorder::WaitUntil(uint32_t elapsedMs)
 {
     uint32_t gameElapsed = m_clock.Milliseconds() - VirtualClock::kStartMs;
-    // A synchronous sound may have put the game's clock ahead of real time; it waits for it.
+    // A line played after a scene's sound lets the sound have its time first, which may have
+    // put the game's clock ahead of real time; it waits for it.
     if (int32_t(elapsedMs - gameElapsed) > 0)
         Emit("wait " + std::to_string(elapsedMs - gameElapsed));
 }

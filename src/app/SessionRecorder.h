@@ -32,26 +32,6 @@ private:
     GameWindow& m_screen;
 };
 
-// A synchronous sound takes its length on the virtual clock, as the headless player's does,
-// whatever the real device took.
-class SoundsOnVirtualClock final : public SoundPlayer {
-public:
-    SoundsOnVirtualClock(SoundPlayer& inner, VirtualClock& clock) : m_inner(inner), m_clock(clock) {}
-
-    bool Open() override { return m_inner.Open(); }
-    void Close() override { m_inner.Close(); }
-    std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, std::span<const uint8_t> data) override
-    {
-        return m_inner.CreateBuffer(format, data);
-    }
-    void PlaySync(const std::string& name, const WaveFormat* format, std::span<const uint8_t> samples) override;
-    void StopSync() override { m_inner.StopSync(); }
-
-private:
-    SoundPlayer& m_inner;
-    VirtualClock& m_clock;
-};
-
 struct RecordingOptions {
     int tickRateHz = 60;
     std::string dataFileName = "Corvan.DAT";
@@ -106,7 +86,6 @@ private:
     RecordingOptions m_options;
     VirtualClock m_clock;
     MirrorWindow m_window;
-    SoundsOnVirtualClock m_sounds;
     CGameDlg m_dlg;
     HeadlessDriver m_driver;
     uint32_t m_realStart = 0;

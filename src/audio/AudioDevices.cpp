@@ -91,7 +91,7 @@ AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, b
         devices.music = std::move(music);
     }
     if (output && !options.noSound) {
-        auto sounds = std::make_unique<SdlSoundPlayer>(clock);
+        auto sounds = std::make_unique<SdlSoundPlayer>();
         if (sounds->HasDevice())
             devices.sounds = std::move(sounds);
     }

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <fluidsynth.h>
 
+#include "platform/FileReader.h"
+#include "platform/MidiCheck.h"
+
 namespace {
 
 void Put(std::vector<uint8_t>& out, const char* text)
@@ -33,30 +36,27 @@ int16_t SampleAt(const WaveFormat& format, std::span<const uint8_t> data, size_t
 
 } // namespace
 
-std::vector<int16_t> ResampleToStereo(const WaveFormat& format, std::span<const uint8_t> data, int rate)
+uint64_t ResampledFrames(const WaveFormat& format, size_t dataBytes, int rate)
 {
-    std::vector<int16_t> out;
     if (format.blockAlign == 0 || format.samplesPerSec == 0 || (format.bitsPerSample != 8 && format.bitsPerSample != 16))
-        return out;
-    size_t frames = data.size() / format.blockAlign;
-    if (frames == 0)
-        return out;
-    size_t outFrames = static_cast<size_t>(uint64_t(frames) * rate / format.samplesPerSec);
-    out.reserve(outFrames * 2);
-    for (size_t i = 0; i < outFrames; ++i) {
-        // Linear interpolation between neighbouring source frames.
-        uint64_t pos = uint64_t(i) * format.samplesPerSec * 256 / rate;
-        size_t a = std::min<size_t>(pos >> 8, frames - 1);
-        size_t b = std::min<size_t>(a + 1, frames - 1);
-        int frac = int(pos & 255);
-        for (int c = 0; c < 2; ++c) {
-            int ch = format.channels == 2 ? c : 0;
-            int va = SampleAt(format, data, a, ch);
-            int vb = SampleAt(format, data, b, ch);
-            out.push_back(static_cast<int16_t>(va + (vb - va) * frac / 256));
-        }
+        return 0;
+    return uint64_t(dataBytes / format.blockAlign) * uint64_t(rate) / format.samplesPerSec;
+}
+
+void ResampledFrame(const WaveFormat& format, std::span<const uint8_t> data, int rate, uint64_t i, int16_t out[2])
+{
+    const size_t frames = data.size() / format.blockAlign;
+    // Linear interpolation between neighbouring source frames.
+    const uint64_t pos = i * format.samplesPerSec * 256 / uint64_t(rate);
+    const size_t a = std::min<size_t>(size_t(pos >> 8), frames - 1);
+    const size_t b = std::min<size_t>(a + 1, frames - 1);
+    const int frac = int(pos & 255);
+    for (int c = 0; c < 2; ++c) {
+        const int ch = format.channels == 2 ? c : 0;
+        const int va = SampleAt(format, data, a, ch);
+        const int vb = SampleAt(format, data, b, ch);
+        out[c] = static_cast<int16_t>(va + (vb - va) * frac / 256);
     }
-    return out;
 }
 
 AudioOutMixer::AudioOutMixer(const std::filesystem::path& out, const std::string& soundfont, uint32_t startMs)
@@ -68,10 +68,8 @@ AudioOutMixer::AudioOutMixer(const std::filesystem::path& out, const std::string
         return;
     }
 
-    // FluidSynth reports every missing driver on stderr; only errors matter here.
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    // FluidSynth reports every missing driver on stderr; only errors matter here, once each.
+    QuietSynthesizerLog();
     if (soundfont.empty()) {
         std::fprintf(stderr, "corvan: no SoundFont found; the audio output has no music\n");
         return;
@@ -161,8 +159,16 @@ void AudioOutMixer::MusicStarted(const std::filesystem::path& file, uint32_t, ui
     if (!m_synth)
         return;
     StopPlayer();
+    // The synthesizer gets the file as the devices checked it: in the standard's form.
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(file, kMaxMidiFileBytes, bytes).Ok())
+        return;
+    std::optional<std::vector<uint8_t>> standard = StandardMidi(bytes);
+    if (!standard)
+        return;
     m_player = new_fluid_player(m_synth);
-    if (!m_player || fluid_player_add(m_player, file.string().c_str()) != FLUID_OK || fluid_player_play(m_player) != FLUID_OK) {
+    if (!m_player || fluid_player_add_mem(m_player, standard->data(), standard->size()) != FLUID_OK ||
+        fluid_player_play(m_player) != FLUID_OK) {
         if (m_player)
             delete_fluid_player(m_player);
         m_player = nullptr;
@@ -182,7 +188,9 @@ void AudioOutMixer::SoundStarted(const void* voice, const WaveFormat& format, st
     std::lock_guard<std::mutex> guard(m_lock);
     RenderTo(atMs);
     std::erase_if(m_voices, [voice](const Voice& v) { return v.key == voice; });
-    m_voices.push_back({voice, ResampleToStereo(format, data, kRate), 0});
+    const uint64_t frames = ResampledFrames(format, data.size(), kRate);
+    if (frames > 0)
+        m_voices.push_back({voice, format, std::vector<uint8_t>(data.begin(), data.end()), 0, frames});
 }
 
 void AudioOutMixer::AdvanceTo(uint32_t atMs)
@@ -225,11 +233,15 @@ void AudioOutMixer::RenderTo(uint32_t atMs)
                     block[i] = static_cast<int16_t>(block[i] * m_musicVolume / 100);
         }
         for (Voice& v : m_voices) {
-            for (int i = 0; i < n * 2 && v.next < v.samples.size(); ++i, ++v.next)
-                block[i] = static_cast<int16_t>(
-                    std::clamp(int(block[i]) + int(v.samples[v.next]) * m_soundVolume / 100, -32768, 32767));
+            for (int i = 0; i < n && v.next < v.frames; ++i, ++v.next) {
+                int16_t frame[2];
+                ResampledFrame(v.format, v.data, kRate, v.next, frame);
+                for (int c = 0; c < 2; ++c)
+                    block[i * 2 + c] = static_cast<int16_t>(
+                        std::clamp(int(block[i * 2 + c]) + int(frame[c]) * m_soundVolume / 100, -32768, 32767));
+            }
         }
-        std::erase_if(m_voices, [](const Voice& v) { return v.next >= v.samples.size(); });
+        std::erase_if(m_voices, [](const Voice& v) { return v.next >= v.frames; });
         // A failed write drops the temporary; the rest of the run stays silent.
         if (!m_file.Write(block.data(), sizeof(int16_t) * size_t(n) * 2)) {
             SayWriteFailure();

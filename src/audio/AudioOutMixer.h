@@ -43,10 +43,13 @@ public:
     bool Finish();
 
 private:
+    // Resampled as it is mixed, so a long sound costs its own bytes and no more.
     struct Voice {
         const void* key;
-        std::vector<int16_t> samples;  // stereo, kRate
-        size_t next = 0;
+        WaveFormat format;
+        std::vector<uint8_t> data;
+        uint64_t next = 0;  // output frame, at kRate
+        uint64_t frames = 0;  // output frames in all
     };
 
     void RenderTo(uint32_t atMs);
@@ -68,5 +71,7 @@ private:
     int m_soundVolume = 100;
 };
 
-// Converts PCM samples (8 or 16 bits, mono or stereo) to interleaved 16-bit stereo at `rate`.
-std::vector<int16_t> ResampleToStereo(const WaveFormat& format, std::span<const uint8_t> data, int rate);
+// PCM samples (8 or 16 bits, mono or stereo) as 16-bit stereo at `rate`: how many frames that
+// gives, and frame `i` of them (left, right).
+uint64_t ResampledFrames(const WaveFormat& format, size_t dataBytes, int rate);
+void ResampledFrame(const WaveFormat& format, std::span<const uint8_t> data, int rate, uint64_t i, int16_t out[2]);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "audio/WaveFile.h"
 #include "platform/FileLookup.h"
@@ -120,8 +121,11 @@ bool CGameAudio::OpenAndPlay()
         return false;
     }
     std::string file = MidiFile();
-    if (m_music.SendString(OpenCommand(file), nullptr, 0, true) != 0)
+    if (uint32_t error = m_music.SendString(OpenCommand(file), nullptr, 0, true)) {
+        if (error == kMusicErrInvalidFile)
+            m_refusedFile = file;
         return false;
+    }
     m_openedFile = file;
     return RestartFromStart();
 }
@@ -173,6 +177,10 @@ void CGameAudio::RunMusicRequests()
         // A newer name asked for while this one was opening keeps the request pending.
         if (OpenAndPlay())
             PlayRequestStillFor(m_openedFile);
+        else if (!m_refusedFile.empty())
+            // A file the synthesizer refuses is not opened again at every pass (the device has
+            // said why); the same name asked for again waits for another piece in between.
+            PlayRequestStillFor(std::exchange(m_refusedFile, std::string()));
     } else if (g_midiReplayRequest.exchange(false)) {
         if (!RestartFromStart())
             g_midiReplayRequest = true;
@@ -256,15 +264,32 @@ void CGameAudio::PlaySoundFile(const std::string& path)
         if (!wave)
             WarnRefusedWave(path, why);
     }
-    if (wave)
-        m_sounds.PlaySync(path, &wave->format, wave->data);
-    else
-        m_sounds.PlaySync(path, nullptr, {});
+    if (wave) {
+        m_sounds.StartSound(path, &wave->format, wave->data);
+        m_soundFileActive = true;
+        m_soundFileEndsAt = m_clock.Milliseconds() + WaveDurationMs(wave->format, wave->data.size());
+    } else {
+        m_sounds.StartSound(path, nullptr, {});
+        m_soundFileActive = false;
+    }
+}
+
+uint32_t CGameAudio::SoundFileRemainingMs()
+{
+    if (!m_soundFileActive)
+        return 0;
+    // Signed, so the end is found across the clock's wrap-around.
+    const int32_t left = static_cast<int32_t>(m_soundFileEndsAt - m_clock.Milliseconds());
+    if (left > 0)
+        return static_cast<uint32_t>(left);
+    m_soundFileActive = false;
+    return 0;
 }
 
 void CGameAudio::StopSoundFile()
 {
-    m_sounds.StopSync();
+    m_sounds.StopSound();
+    m_soundFileActive = false;
 }
 
 void CGameAudio::ReleaseSounds()

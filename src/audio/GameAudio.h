@@ -55,9 +55,13 @@ public:
     void LoadSelectSound();
     // From its start, once; nothing when it failed to load.
     void PlaySelectSound();
-    // Plays a wave file (a game path) and returns when it has ended.
+    // Starts a wave file (a game path) for a scene and returns at once. The scene goes on
+    // when SoundFilePlaying() turns false: it waits by ticks, so the window stays answerable.
     void PlaySoundFile(const std::string& path);
-    // Stops a synchronous sound (shutdown).
+    // Whether the scene's sound still plays, by the game clock.
+    bool SoundFilePlaying() { return SoundFileRemainingMs() > 0; }
+    uint32_t SoundFileRemainingMs();
+    // Stops the scene's sound (shutdown); nothing waits for it any more.
     void StopSoundFile();
     // Shutdown: the selection sound, then the effects device; safe to repeat.
     void ReleaseSounds();
@@ -81,7 +85,10 @@ private:
     std::string m_midiFile;
     std::atomic<bool> m_midiOpen{false};
     std::string m_openedFile;  // worker only: the name OpenAndPlay last opened
+    std::string m_refusedFile;  // worker only: the name whose open the device refused
 
     SoundPlayer* m_directSound = nullptr;
+    bool m_soundFileActive = false;
+    uint32_t m_soundFileEndsAt = 0;  // game clock milliseconds
     std::unique_ptr<SoundBuffer> m_selectSound;
 };

@@ -44,6 +44,11 @@ int FaceIndex(const std::string& name)
 bool SceneMode::Handle(int /*x*/, int /*y*/, int event)
 {
     ModeContext& c = m_ctx;
+    if (m_waitingForSound) {
+        m_waitingForSound = event != Enter && event != Resume;
+        if (m_waitingForSound)
+            return WaitForSound(event);
+    }
     m_canvasChanged = false;
 
     switch (event) {
@@ -116,6 +121,20 @@ bool SceneMode::ClickChoice()
     return RunSteps();
 }
 
+bool SceneMode::WaitForSound(int event)
+{
+    // Ticks, the timer and fast-forward's clicks look whether the sound has ended; the
+    // player's clicks and the right button wait with the scene, as they did behind the
+    // game's blocking sound.
+    if (event != Tick && event != Timer && !(event == Click && m_ctx.m_skip))
+        return false;
+    if (m_ctx.m_audio.SoundFilePlaying())
+        return false;
+    m_waitingForSound = false;
+    // The run goes on where it stopped: what it changed before the sound is still to be shown.
+    return ContinueSteps();
+}
+
 bool SceneMode::RunSteps()
 {
     ModeContext& c = m_ctx;
@@ -124,15 +143,29 @@ bool SceneMode::RunSteps()
         c.SetNextEvent(Resume);
         return true;
     }
+    c.m_script->BeginRun();
+    return ContinueSteps();
+}
+
+bool SceneMode::ContinueSteps()
+{
+    ModeContext& c = m_ctx;
+    if (!c.m_script) {
+        c.SetNextEvent(Resume);
+        return true;
+    }
     CScriptEngine& script = *c.m_script;
-    script.BeginRun();
     ScriptArgs args;
     int count = 0;
     for (;;) {
         switch (script.Step(args, &count)) {
         case ScriptCode::Sound:
-            // Blocks until the sound has ended, as the game does.
+            // The scene goes on once the sound has ended, as the game's did; it waits by ticks.
             c.m_audio.PlaySoundFile(Music(args[0]));
+            if (c.m_audio.SoundFilePlaying()) {
+                m_waitingForSound = true;
+                return false;
+            }
             break;
         case ScriptCode::Music:
             // "#MUSIC" alone keeps the current music playing.

@@ -19,6 +19,8 @@ public:
 
 private:
     bool RunSteps();
+    bool ContinueSteps();
+    bool WaitForSound(int event);
     bool WaitForClick();
     bool Speak(CMessageWindow& window, const std::string& speaker, const std::string& text);
     void OpenChoice(const ScriptArgs& args, int count);
@@ -31,4 +33,6 @@ private:
 
     // Set when the canvas (slot 0) changed during this call, so the next wait copies it.
     bool m_canvasChanged = false;
+    // The run stopped at a sound and goes on when it has ended.
+    bool m_waitingForSound = false;
 };

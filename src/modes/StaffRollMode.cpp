@@ -33,18 +33,26 @@ bool StaffRollMode::Handle(int /*x*/, int /*y*/, int event)
     ModeContext& c = m_ctx;
     switch (event) {
     case Enter:
+        m_waitingForSound = false;
         Restart();
         c.m_staffScript.SetCurrentLine(1);
         g_waitSeconds = 0;
         c.m_skip = 0;
         return RunRoll();
     case Resume:
+        m_waitingForSound = false;
         Restart();
         return RunRoll();
     case Click:
         c.SetNextEvent(Resume);
         return true;
     case Tick:
+        if (m_waitingForSound) {
+            if (c.m_audio.SoundFilePlaying())
+                return false;
+            m_waitingForSound = false;
+            return ContinueRoll();
+        }
         if (!WaitIsOver())
             return false;
         g_waitSeconds = 0;
@@ -79,16 +87,27 @@ void StaffRollMode::ShowCanvas()
 
 bool StaffRollMode::RunRoll()
 {
+    m_ctx.m_staffScript.BeginRun();
+    m_lineY = kFirstLineY;
+    return ContinueRoll();
+}
+
+bool StaffRollMode::ContinueRoll()
+{
     ModeContext& c = m_ctx;
     CScriptEngine& script = c.m_staffScript;
-    script.BeginRun();
     ScriptArgs args;
     int count = 0;
-    int y = kFirstLineY;
+    int& y = m_lineY;
     for (;;) {
         switch (script.Step(args, &count)) {
         case ScriptCode::Sound:
+            // The roll goes on once the sound has ended; it waits by ticks.
             c.m_audio.PlaySoundFile("MUSIC\\" + args[0]);
+            if (c.m_audio.SoundFilePlaying()) {
+                m_waitingForSound = true;
+                return false;
+            }
             break;
         case ScriptCode::Music:
             c.m_audio.PlayMusic("MUSIC\\" + args[0]);

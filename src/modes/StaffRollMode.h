@@ -20,8 +20,11 @@ public:
 private:
     void Restart();
     bool RunRoll();
+    bool ContinueRoll();
     bool WaitIsOver();
     void ShowCanvas();
 
     uint32_t m_waitStart = 0;  // game clock milliseconds when the current wait began
+    bool m_waitingForSound = false;  // the run stopped at a sound and goes on after it
+    int m_lineY = kFirstLineY;       // where the run's next text line goes
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 // Wave sound effects: one-shot buffers the game restarts at will (the selection sound), and
-// the synchronous player the scripts' sounds go through.
+// the player the scripts' sounds go through (the scene waits for their end by itself).
 
 // The "fmt " record of a wave file, as stored (little-endian fields, 18 bytes).
 struct WaveFormat {
@@ -53,13 +53,14 @@ public:
     virtual std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format,
                                                       std::span<const uint8_t> data) = 0;
 
-    // Plays a sound and returns when it has ended. `samples` null: the file could not be read,
-    // nothing is heard. `name` is the game's path, for logs.
-    virtual void PlaySync(const std::string& name, const WaveFormat* format,
-                          std::span<const uint8_t> samples) = 0;
+    // Starts a scene's sound and returns at once; a scene's sound still playing is cut off.
+    // `format` null: the file could not be read, nothing is heard. `name` is the game's path,
+    // for logs. The samples are copied.
+    virtual void StartSound(const std::string& name, const WaveFormat* format,
+                            std::span<const uint8_t> samples) = 0;
 
-    // Stops a synchronous sound (from another thread, at shutdown).
-    virtual void StopSync() = 0;
+    // Stops the scene's sound (shutdown).
+    virtual void StopSound() = 0;
 
     // The player's effects volume, 0 (silent) to 100 (as recorded), for every effect.
     virtual void SetVolume(int /*percent*/) {}

@@ -65,6 +65,22 @@ inline std::vector<uint8_t> MakeMidi(uint32_t ticks, uint32_t usPerQuarter = 500
     return file;
 }
 
+// A format-1 MIDI file of `tracks` tracks, each a short note.
+inline std::vector<uint8_t> MakeMidiTracks(uint16_t tracks)
+{
+    std::vector<uint8_t> file;
+    PutTag(file, "MThd");
+    PutBe32(file, 6);
+    file.insert(file.end(), {0, 1, uint8_t(tracks >> 8), uint8_t(tracks), 0x01, 0xE0});
+    const std::vector<uint8_t> track = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+    for (uint16_t t = 0; t < tracks; ++t) {
+        PutTag(file, "MTrk");
+        PutBe32(file, uint32_t(track.size()));
+        file.insert(file.end(), track.begin(), track.end());
+    }
+    return file;
+}
+
 struct Chunk {
     std::string tag;
     std::vector<uint8_t> body;

@@ -201,22 +201,58 @@ TEST_F(MusicTest, OpenFailureKeepsTheRequestAndRetriesEveryPass)
     EXPECT_FALSE(audio.MidiOpen());
     EXPECT_THAT(boxes, IsEmpty());
 
-    // A file that is not MIDI fails the same way, with its own error, named on stderr once.
-    music.ClearLog();
-    audio.PlayMusic("MUSIC\\text.mid");
-    ::testing::internal::CaptureStderr();
-    audio.RunMusicRequests();
-    audio.RunMusicRequests();
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(music.Entries()[1].error, kMusicErrInvalidFile);
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("MUSIC\\text.mid"), std::string::npos);
-
     // Another request replaces the failing one.
     audio.PlayMusic("MUSIC\\a.mid");
     audio.RunMusicRequests();
     EXPECT_TRUE(audio.MidiOpen());
     EXPECT_FALSE(g_midiPlayRequest);
+}
+
+// A file that cannot play (not MIDI, or refused by the synthesizer's own loader) is said once,
+// in the frame and on stderr, and opened once per request: no retry at every pass, and the
+// same name asked for again waits for another piece in between.
+TEST_F(MusicTest, AFileThatCannotPlayIsSaidOnceAndOpenedOncePerRequest)
+{
+    folder.Add("song.mid", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    folder.Add("crowd.mid", MakeMidiTracks(200));
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {{"MUSIC\\text.mid", "not a MIDI file"},
+                 {"MUSIC\\song.mid", "this is OGG data"},
+                 {"MUSIC\\crowd.mid", "synthesizer refuses"}};
+    for (const auto& c : cases) {
+        boxes.clear();
+        music.ClearLog();
+        const std::string open = "open \"" + std::string(c.path) + "\" type sequencer alias midi";
+        auto opens = [&] {
+            const auto commands = music.Commands();
+            return std::count(commands.begin(), commands.end(), open);
+        };
+        ::testing::internal::CaptureStderr();
+        audio.PlayMusic(c.path);
+        for (int pass = 0; pass < 5; ++pass)
+            audio.RunMusicRequests();
+        audio.PlayMusic(c.path);
+        audio.RunMusicRequests();
+        EXPECT_EQ(opens(), 1) << c.path;
+        EXPECT_FALSE(g_midiPlayRequest);
+
+        // Another piece, then this one again: one more open, nothing more said.
+        audio.PlayMusic("MUSIC\\a.mid");
+        audio.RunMusicRequests();
+        audio.PlayMusic(c.path);
+        for (int pass = 0; pass < 5; ++pass)
+            audio.RunMusicRequests();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(opens(), 2) << c.path;
+        ASSERT_EQ(boxes.size(), 1u) << c.path;
+        EXPECT_NE(boxes[0].find(c.path), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), std::count(boxes[0].begin(), boxes[0].end(), '\n') + 1)
+            << err;
+        audio.StopMusicNow();
+    }
 }
 
 struct MusicErrorCase {

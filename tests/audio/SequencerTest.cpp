@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioFixtures.h"
+#include "platform/MidiCheck.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/MidiLength.h"
 
@@ -46,6 +47,49 @@ TEST(MidiLength, RefusesWhatIsNotMidiAndSurvivesCutFiles)
     auto cut = MakeMidi(480);
     cut.resize(cut.size() - 8);  // the track's end is gone; what is there still counts
     EXPECT_EQ(MidiLengthMs(cut), 500u);
+}
+
+// Files the standard allows but FluidSynth's strict reader does not are handed to it in the
+// standard's form and play; what cannot play is named.
+TEST(MidiCheck, FilesTheStandardAllowsPlayAndTheOthersSayWhy)
+{
+    const std::vector<uint8_t> plain = MakeMidi(960);
+    std::vector<uint8_t> unknownChunk(plain.begin(), plain.begin() + 14);
+    PutTag(unknownChunk, "XFIH");
+    PutBe32(unknownChunk, 3);
+    unknownChunk.insert(unknownChunk.end(), {1, 2, 3});
+    unknownChunk.insert(unknownChunk.end(), plain.begin() + 14, plain.end());
+    std::vector<uint8_t> fewerTracks = plain;
+    fewerTracks[11] = 4;  // the header claims four tracks; one is there
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* why;  // "" when it plays
+    } cases[] = {
+        {"plain", plain, ""},
+        {"unknown chunk before the first track", unknownChunk, ""},
+        {"fewer tracks than the header claims", fewerTracks, ""},
+        {"two hundred tracks", MakeMidiTracks(200), "the synthesizer refuses it"},
+        {"a track cut short", Truncated(plain, 5), "the synthesizer refuses it"},
+        {"OGG named .mid", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}, "not a MIDI file: this is OGG data"},
+        {"a wave file", MakeTone(10), "not a MIDI file: this is RIFF WAVE data"},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'}, "not a MIDI file"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const std::optional<PlayableMidi> midi = CheckMidi(c.file, why);
+        if (*c.why == '\0') {
+            ASSERT_TRUE(midi) << c.name << ": " << why;
+            EXPECT_EQ(midi->lengthMs, 1000u) << c.name;
+            // What the synthesizer gets is a file our own reader reads the same way.
+            EXPECT_EQ(MidiLengthMs(midi->standard), 1000u) << c.name;
+            EXPECT_FALSE(SynthRefusal(midi->standard)) << c.name;
+        } else {
+            EXPECT_FALSE(midi) << c.name;
+            EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.name << ": " << why;
+        }
+    }
 }
 
 class SequencerTest : public ::testing::Test {

@@ -79,25 +79,31 @@ TEST_F(SoundEffectsTest, SelectionSoundRestartsFromItsStartInsteadOfOverlapping)
     EXPECT_TRUE(entries[3].restarted);
 }
 
-TEST_F(SoundEffectsTest, SynchronousSoundDelaysTheCallerByItsLength)
+TEST_F(SoundEffectsTest, ASceneSoundPlaysForItsLengthOnTheGameClockWithoutHoldingTheCaller)
 {
     folder.Add("boom.wav", MakeTone(3000));
     uint32_t before = clock.Milliseconds();
     audio.PlaySoundFile("MUSIC\\boom.wav");
-    EXPECT_EQ(clock.Milliseconds() - before, 3000u);
+    EXPECT_EQ(clock.Milliseconds(), before);
     ASSERT_EQ(sounds.Entries().size(), 1u);
     EXPECT_EQ(sounds.Entries()[0].call, "playsync MUSIC\\boom.wav");
+    EXPECT_EQ(audio.SoundFileRemainingMs(), 3000u);
+    clock.Advance(2999);
+    EXPECT_TRUE(audio.SoundFilePlaying());
+    clock.Advance(1);
+    EXPECT_FALSE(audio.SoundFilePlaying());
 
-    // The game's names are matched without regard to case.
+    // The game's names are matched without regard to case; a new sound starts a new wait.
     audio.PlaySoundFile("music\\BOOM.WAV");
-    EXPECT_EQ(clock.Milliseconds() - before, 6000u);
+    EXPECT_EQ(audio.SoundFileRemainingMs(), 3000u);
+    audio.StopSoundFile();
+    EXPECT_FALSE(audio.SoundFilePlaying()) << "a stopped sound is still waited for";
 }
 
 TEST_F(SoundEffectsTest, AMissingSoundPlaysNothingAndTakesNoTime)
 {
-    uint32_t before = clock.Milliseconds();
     audio.PlaySoundFile("MUSIC\\nothing.wav");
-    EXPECT_EQ(clock.Milliseconds(), before);
+    EXPECT_FALSE(audio.SoundFilePlaying());
     EXPECT_THAT(sounds.Calls(), ElementsAre("playsync MUSIC\\nothing.wav"));
 }
 

@@ -75,6 +75,8 @@ TEST_F(SynthTest, AudioOutRendersMusicAndEffectsOnTheVirtualClock)
         clock.Advance(500);  // silence
         devices.music->Poll();
         audio.PlaySoundFile("MUSIC\\hit.wav");
+        clock.Advance(250);
+        devices.music->Poll();
     }
     auto wave = ParseWave(ReadAll(out));
     ASSERT_TRUE(wave);
@@ -151,11 +153,10 @@ TEST_F(SynthTest, SdlMusicDevicePlaysAndLoopsThroughTheSynthesizer)
     EXPECT_GT(Rms(pcm, 0, firstRound), 100.0) << "the first round is silent";
 }
 
-TEST(SdlSoundPlayerTest, SelectionBufferRestartsOnItsOwnChannelAndSyncSoundWaits)
+TEST(SdlSoundPlayerTest, SelectionBufferRestartsOnItsOwnChannelAndSceneSoundPlaysOnAnother)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed; an explicit choice wins
-    SystemClock clock;
-    SdlSoundPlayer player(clock);
+    SdlSoundPlayer player;
     if (!player.HasDevice())
         GTEST_SKIP() << "no SDL audio driver";
     ASSERT_TRUE(player.Open());
@@ -170,9 +171,11 @@ TEST(SdlSoundPlayerTest, SelectionBufferRestartsOnItsOwnChannelAndSyncSoundWaits
     EXPECT_EQ(Mix_Playing(-1), 1) << "the second play overlapped the first";
 
     auto shortTone = ParseWave(MakeTone(120));
-    uint32_t before = clock.Milliseconds();
-    player.PlaySync("MUSIC\\t.wav", &shortTone->format, shortTone->data);
-    EXPECT_GE(clock.Milliseconds() - before, 100u) << "returned before the sound ended";
+    player.StartSound("MUSIC\\t.wav", &shortTone->format, shortTone->data);
+    EXPECT_EQ(Mix_Playing(SdlMixer::kSyncChannel), 1) << "the scene's sound is not playing";
+    EXPECT_EQ(Mix_Playing(-1), 2) << "the scene's sound took the selection sound's channel";
+    player.StopSound();
+    EXPECT_EQ(Mix_Playing(SdlMixer::kSyncChannel), 0);
     buffer.reset();
     player.Close();
 }

@@ -690,3 +690,75 @@ TEST(TranslatedScene, AnOverlongTextPagesAndShowsThatMoreFollows)
     f.Event(Click);
     EXPECT_EQ(f.Lower().text, "next");
 }
+
+namespace {
+
+// A mono 8-bit wave of silence at 1000 Hz: `ms` samples last `ms` milliseconds.
+std::string SilentWave(uint32_t ms)
+{
+    auto le = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            s += char(uint8_t(v >> (8 * i)));
+    };
+    std::string w = "RIFF";
+    le(w, 36 + ms, 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4);
+    le(w, 1, 2);     // PCM
+    le(w, 1, 2);     // mono
+    le(w, 1000, 4);  // samples per second
+    le(w, 1000, 4);  // bytes per second
+    le(w, 1, 2);     // block
+    le(w, 8, 2);     // bits
+    w += "data";
+    le(w, ms, 4);
+    w += std::string(ms, char(0x80));
+    return w;
+}
+
+} // namespace
+
+TEST(SceneSound, TheSceneWaitsForItsSoundByTicksAndThenShowsWhatCameBefore)
+{
+    SceneFixture f("scene-sound");
+    f.c.Folder().WriteText("MUSIC/s.wav", SilentWave(3000));
+    GameFiles().Invalidate();
+    // The picture before the sound is shown with the text after it, as one frame.
+    EXPECT_FALSE(f.Enter(Script({"#PICTURE red.bmp", "#SOUND s.wav", "ab"})));
+    EXPECT_FALSE(f.Lower().visible) << "the text came before the sound ended";
+    EXPECT_EQ(f.c.presents, 0);
+    f.c.VClock().Advance(2999);
+    for (int event : {Tick, Timer, Click, Cancel})
+        EXPECT_FALSE(f.Event(event));
+    EXPECT_FALSE(f.Lower().visible);
+    EXPECT_EQ(f.Line(), 3) << "a click during the sound stepped the script";
+
+    f.c.VClock().Advance(1);
+    f.Event(Click);
+    EXPECT_FALSE(f.Lower().visible) << "the player's click does not wait for the sound's end";
+    f.Event(Tick);
+    EXPECT_TRUE(f.Lower().visible);
+    EXPECT_EQ(f.Lower().text, "ab");
+    EXPECT_EQ(f.Back(kFreeX, kFreeY), kRed) << "the picture from before the sound was not copied";
+}
+
+TEST(SceneSound, FastForwardWaitsForTheSoundAndEnterForgetsIt)
+{
+    SceneFixture f("scene-sound-skip");
+    f.c.Folder().WriteText("MUSIC/s.wav", SilentWave(500));
+    GameFiles().Invalidate();
+    EXPECT_FALSE(f.Enter(Script({"#SOUND s.wav", "ab"})));
+    f.c.m_skip = 1;
+    EXPECT_FALSE(f.Event(Click));
+    EXPECT_FALSE(f.Lower().visible);
+    f.c.VClock().Advance(500);
+    f.Event(Click);
+    EXPECT_TRUE(f.Lower().visible) << "fast-forward's click after the sound goes on";
+
+    // A scene entered anew runs its script, whatever the last one waited for.
+    f.c.m_skip = 0;
+    EXPECT_FALSE(f.Enter(Script({"#SOUND s.wav", "cd"})));
+    EXPECT_FALSE(f.Enter(Script({"ef"})));
+    EXPECT_TRUE(f.Lower().visible);
+    EXPECT_EQ(f.Lower().text, "ef");
+}

@@ -405,3 +405,31 @@ TEST(Lint, NamesAUtf8Script)
     EXPECT_EQ(CountLines(r.out, {"SIN/staff.sin:3: ", "UTF-8", "corvan-tool sin to-game"}), 1) << r.out;
     EXPECT_EQ(CountLines(r.out, {"SIN/staff.sin:", "speaker"}), 0) << r.out;
 }
+
+// Music the game cannot play is reported with what it is: another format under a .mid name, or
+// a MIDI file the synthesizer's own loader refuses (more tracks than it takes).
+TEST(Lint, ReportsMusicThatIsNotMidiOrThatTheSynthesizerRefuses)
+{
+    DemoCopy demo;
+    std::vector<fs::path> pieces;
+    for (const auto& entry : fs::directory_iterator(demo.Root() / "MUSIC"))
+        if (entry.path().extension() == ".mid")
+            pieces.push_back(entry.path());
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_GE(pieces.size(), 2u);
+    std::ofstream(pieces[0], std::ios::binary) << std::string("OggS\0\x02\0\0\0\0\0\0\0\0", 14);
+    std::string crowd = std::string("MThd\0\0\0\x06\0\x01\0\xC8\x01\xE0", 14);
+    const std::string track("MTrk\0\0\0\x0C\x00\x90\x3C\x64\x60\x80\x3C\x00\x00\xFF\x2F\x00", 20);
+    for (int t = 0; t < 200; ++t)
+        crowd += track;
+    std::ofstream(pieces[1], std::ios::binary) << crowd;
+
+    ProgramResult r = RunLint(demo.Root().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    const auto lineAbout = [&](const fs::path& piece) {
+        const size_t at = r.out.find(piece.filename().string());
+        return at == std::string::npos ? std::string() : r.out.substr(at, r.out.find('\n', at) - at);
+    };
+    EXPECT_NE(lineAbout(pieces[0]).find("not a MIDI file: this is OGG data"), std::string::npos) << r.out;
+    EXPECT_NE(lineAbout(pieces[1]).find("the synthesizer refuses"), std::string::npos) << r.out;
+}

@@ -16,6 +16,7 @@
 #include "modes/BootMode.h"
 #include "platform/FileLookup.h"
 #include "platform/FileReader.h"
+#include "platform/MidiCheck.h"
 #include "platform/headless/MidiLength.h"
 #include "script/ScriptEngine.h"
 
@@ -52,8 +53,15 @@ void Linter::CheckContent(const std::string& gamePath, const fs::path& real)
         const FileReadResult read = ReadRegularFile(real, kMaxMidiFileBytes, bytes);
         if (!read.Ok())
             fault = read.why;
-        else if (!MidiLengthMs(bytes))
+        else if (!MidiLengthMs(bytes)) {
+            const std::string kind = MusicKindByMagic(bytes);
+            fault = kind.empty() ? "music that does not parse as a MIDI file; nothing plays"
+                                 : "music that is not a MIDI file: this is " + kind + " data; nothing plays";
+        } else if (const std::optional<std::vector<uint8_t>> standard = StandardMidi(bytes); !standard) {
             fault = "music that does not parse as a MIDI file; nothing plays";
+        } else if (const std::optional<std::string> refusal = SynthRefusal(*standard)) {
+            fault = "music the synthesizer refuses (" + *refusal + "); nothing plays";
+        }
     } else if (ext == ".wav") {
         const FileReadResult read = ReadRegularFile(real, kMaxWaveFileBytes, bytes);
         std::string why;

@@ -1,7 +1,9 @@
 #include "platform/headless/HeadlessMusicDevice.h"
 
 #include "platform/FileReader.h"
-#include "platform/headless/MidiLength.h"
+#include "platform/MidiCheck.h"
+
+#include <algorithm>
 
 HeadlessMusicDevice::HeadlessMusicDevice(GameClock& clock, AudioTap* tap) : m_clock(clock), m_tap(tap) {}
 
@@ -72,11 +74,11 @@ uint32_t HeadlessMusicDevice::LoadFile(const std::string&, const std::filesystem
     // Said once above; a file that cannot be read is a missing file to the game.
     if (!read.Ok())
         return kMusicErrFileNotFound;
-    auto length = MidiLengthMs(bytes);
-    if (!length)
+    const std::optional<PlayableMidi> midi = CheckMidi(bytes, m_refusal);
+    if (!midi)
         return kMusicErrInvalidFile;
     m_file = file;
-    m_lengthMs = *length;
+    m_lengthMs = std::max(midi->lengthMs, kShortestLoopMs);
     return 0;
 }
 

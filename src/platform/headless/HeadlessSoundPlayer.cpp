@@ -74,20 +74,15 @@ std::unique_ptr<SoundBuffer> HeadlessSoundPlayer::CreateBuffer(const WaveFormat&
     return std::make_unique<Buffer>(*this, format, data);
 }
 
-void HeadlessSoundPlayer::PlaySync(const std::string& name, const WaveFormat* format, std::span<const uint8_t> samples)
+void HeadlessSoundPlayer::StartSound(const std::string& name, const WaveFormat* format, std::span<const uint8_t> samples)
 {
     uint32_t length = format ? WaveDurationMs(*format, samples.size()) : 0;
     Record("playsync " + name, length);
-    if (!format)
-        return;
-    if (m_tap)
+    if (format && m_tap)
         m_tap->SoundStarted(this, *format, samples, m_clock.Milliseconds());
-    m_clock.SleepMs(length);
-    if (m_tap)
-        m_tap->AdvanceTo(m_clock.Milliseconds());
 }
 
-void HeadlessSoundPlayer::StopSync()
+void HeadlessSoundPlayer::StopSound()
 {
     Record("stopsync");
 }

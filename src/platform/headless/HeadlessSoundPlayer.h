@@ -7,9 +7,9 @@
 #include "platform/SoundPlayer.h"
 #include "platform/headless/AudioTap.h"
 
-// Effects without a sound card: every call is recorded with the clock's time, a synchronous
-// sound sleeps the clock for the sound's length (advancing a VirtualClock, really waiting on
-// the system clock), and buffers keep their play cursor in clock time.
+// Effects without a sound card: every call is recorded with the clock's time, and buffers keep
+// their play cursor in clock time. A scene's sound only starts here; the game measures its end
+// on the same clock.
 class HeadlessSoundPlayer final : public SoundPlayer {
 public:
     struct Entry {
@@ -25,8 +25,8 @@ public:
     bool Open() override;
     void Close() override;
     std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, std::span<const uint8_t> data) override;
-    void PlaySync(const std::string& name, const WaveFormat* format, std::span<const uint8_t> samples) override;
-    void StopSync() override;
+    void StartSound(const std::string& name, const WaveFormat* format, std::span<const uint8_t> samples) override;
+    void StopSound() override;
     void SetVolume(int percent) override;
 
     std::vector<Entry> Entries();

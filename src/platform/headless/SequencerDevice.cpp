@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -161,11 +162,12 @@ uint32_t SequencerDevice::Open(const std::vector<std::string>& words, bool notif
     std::string file = ResolveGameFile(words[1]);
     if (file.empty())
         return kMusicErrFileNotFound;
+    m_refusal.clear();
     if (uint32_t error = LoadFile(words[1], file)) {
-        // The game retries a failed open on every pass; the reason is worth saying only once.
+        // Said once per file, in the frame and on stderr, however often the game asks for it.
         if (error == kMusicErrInvalidFile && m_refused.insert(words[1]).second)
-            std::fprintf(stderr, "corvan: refused music file \"%s\": not a MIDI file the synthesizer can play\n",
-                         words[1].c_str());
+            ShowErrorBox("音楽ファイルを再生できません。" + words[1] + "\n" +
+                         (m_refusal.empty() ? std::string("not a MIDI file the synthesizer can play") : m_refusal));
         return error;
     }
     m_open = true;

@@ -43,6 +43,11 @@ protected:
     virtual void NoteNotify(int /*code*/) {}
 
     std::mutex m_lock;
+    // Why the last LoadFile answered kMusicErrInvalidFile, in words.
+    std::string m_refusal;
+    // Music files shorter than this still loop no faster: a file of no length would otherwise
+    // restart at every pass.
+    static constexpr uint32_t kShortestLoopMs = 250;
 
 private:
     enum class Mode { Stopped, Playing };

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/FileReader.h"
-#include "platform/headless/MidiLength.h"
+#include "platform/MidiCheck.h"
 
 std::unique_ptr<SdlMusicDevice> SdlMusicDevice::Create(const std::string& soundfont)
 {
@@ -20,6 +20,8 @@ std::unique_ptr<SdlMusicDevice> SdlMusicDevice::Create(const std::string& soundf
     if (!mixer)
         return nullptr;
     Mix_SetSoundFonts(soundfont.c_str());
+    // SDL_mixer's synthesizer is the same library: its errors are said once each too.
+    QuietSynthesizerLog();
     return std::unique_ptr<SdlMusicDevice>(new SdlMusicDevice(std::move(mixer)));
 }
 
@@ -93,18 +95,19 @@ uint32_t SdlMusicDevice::LoadFile(const std::string&, const std::filesystem::pat
     // Said once above; a file that cannot be read is a missing file to the game.
     if (!read.Ok())
         return kMusicErrFileNotFound;
-    auto length = MidiLengthMs(bytes);
-    if (!length)
+    std::optional<PlayableMidi> midi = CheckMidi(bytes, m_refusal);
+    if (!midi)
         return kMusicErrInvalidFile;
     // Kept until unload: a decoder may read from the stream while it plays.
-    m_bytes = std::move(bytes);
+    m_bytes = std::move(midi->standard);
     SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
     m_music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
     if (!m_music) {
+        m_refusal = std::string("SDL_mixer cannot load it: ") + Mix_GetError();
         m_bytes.clear();
         return kMusicErrInvalidFile;
     }
-    m_lengthMs = *length;
+    m_lengthMs = std::max(midi->lengthMs, kShortestLoopMs);
     return 0;
 }
 
@@ -146,7 +149,9 @@ bool SdlMusicDevice::PlayHasEnded()
 {
     if (!m_started)
         return false;
-    return m_playFrom + ElapsedMs() >= m_lengthMs || !Mix_PlayingMusic();
+    // By the file's length alone: a synthesizer that stopped early (it gave up on the file)
+    // would otherwise end every loop at once and restart it many times a second.
+    return m_playFrom + ElapsedMs() >= m_lengthMs;
 }
 
 void SdlMusicDevice::SetVolume(int percent)

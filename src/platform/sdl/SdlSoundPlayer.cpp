@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 class SdlSoundPlayer::Buffer final : public SoundBuffer {
@@ -48,23 +47,11 @@ private:
     Mix_Chunk m_view{};
 };
 
-SdlSoundPlayer::SdlSoundPlayer(GameClock& clock) : m_clock(clock), m_mixer(SdlMixer::Acquire())
-{
-    if (m_mixer) {
-        m_mixer->OnChannelFinished(SdlMixer::kSyncChannel, [this] {
-            std::lock_guard<std::mutex> guard(m_syncLock);
-            m_syncFinished = true;
-            m_syncDone.notify_all();
-        });
-    }
-}
+SdlSoundPlayer::SdlSoundPlayer() : m_mixer(SdlMixer::Acquire()) {}
 
 SdlSoundPlayer::~SdlSoundPlayer()
 {
-    if (m_mixer) {
-        Mix_HaltChannel(SdlMixer::kSyncChannel);
-        m_mixer->OnChannelFinished(SdlMixer::kSyncChannel, nullptr);
-    }
+    StopSound();
 }
 
 bool SdlSoundPlayer::Open()
@@ -108,49 +95,27 @@ std::unique_ptr<SoundBuffer> SdlSoundPlayer::CreateBuffer(const WaveFormat& form
     return std::make_unique<Buffer>(m_mixer, std::move(samples), channel);
 }
 
-void SdlSoundPlayer::PlaySync(const std::string&, const WaveFormat* format, std::span<const uint8_t> samples)
+void SdlSoundPlayer::StartSound(const std::string&, const WaveFormat* format, std::span<const uint8_t> samples)
 {
-    if (!format)
+    // The channel stops before its samples are replaced: the mixer reads them as it plays.
+    StopSound();
+    if (!format || !m_mixer)
         return;
-    uint32_t lengthMs = WaveDurationMs(*format, samples.size());
-    std::vector<uint8_t> converted;
-    if (m_mixer)
-        converted = Convert(*format, samples);
-    if (converted.empty()) {
-        m_clock.SleepMs(lengthMs);
+    m_sceneSound = Convert(*format, samples);
+    if (m_sceneSound.empty())
         return;
-    }
-    Mix_Chunk chunk{};
-    chunk.abuf = converted.data();
-    chunk.alen = static_cast<Uint32>(converted.size());
-    chunk.volume = MIX_MAX_VOLUME;
-    {
-        std::lock_guard<std::mutex> guard(m_syncLock);
-        m_syncFinished = false;
-        m_syncStop = false;
-    }
-    if (Mix_PlayChannel(SdlMixer::kSyncChannel, &chunk, 0) != SdlMixer::kSyncChannel) {
-        m_clock.SleepMs(lengthMs);
-        return;
-    }
-    {
-        // The finished hook wakes us; the bound only guards against a device that stalls.
-        std::unique_lock<std::mutex> lock(m_syncLock);
-        m_syncDone.wait_for(lock, std::chrono::milliseconds(lengthMs + 2000),
-                            [this] { return m_syncFinished || m_syncStop; });
-    }
-    Mix_HaltChannel(SdlMixer::kSyncChannel);
+    m_sceneChunk = Mix_Chunk{};
+    m_sceneChunk.abuf = m_sceneSound.data();
+    m_sceneChunk.alen = static_cast<Uint32>(m_sceneSound.size());
+    m_sceneChunk.volume = MIX_MAX_VOLUME;
+    Mix_PlayChannel(SdlMixer::kSyncChannel, &m_sceneChunk, 0);
 }
 
-void SdlSoundPlayer::StopSync()
+void SdlSoundPlayer::StopSound()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_syncLock);
-        m_syncStop = true;
-        m_syncDone.notify_all();
-    }
     if (m_mixer)
         Mix_HaltChannel(SdlMixer::kSyncChannel);
+    m_sceneSound.clear();
 }
 
 void SdlSoundPlayer::SetVolume(int percent)

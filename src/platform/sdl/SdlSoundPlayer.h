@@ -1,25 +1,23 @@
 #pragma once
-#include <condition_variable>
 #include <memory>
-#include <mutex>
+#include <vector>
 
-#include "platform/GameClock.h"
 #include "platform/SoundPlayer.h"
 #include "platform/sdl/SdlMixer.h"
 
 // Wave effects on SDL_mixer. Samples are converted to the mixer's format once, when a buffer
-// is made or a sound is started. Without an audio device the synchronous sound still takes
-// its time (on the given clock), so scenes keep their pacing.
+// is made or a sound is started. The scene's sound plays on a channel of its own; the game
+// times its end on its own clock, so a missing device changes no pacing.
 class SdlSoundPlayer final : public SoundPlayer {
 public:
-    explicit SdlSoundPlayer(GameClock& clock);
+    SdlSoundPlayer();
     ~SdlSoundPlayer() override;
 
     bool Open() override;
     void Close() override;
     std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, std::span<const uint8_t> data) override;
-    void PlaySync(const std::string& name, const WaveFormat* format, std::span<const uint8_t> samples) override;
-    void StopSync() override;
+    void StartSound(const std::string& name, const WaveFormat* format, std::span<const uint8_t> samples) override;
+    void StopSound() override;
     void SetVolume(int percent) override;
 
     bool HasDevice() const { return m_mixer != nullptr; }
@@ -28,11 +26,8 @@ private:
     class Buffer;
     std::vector<uint8_t> Convert(const WaveFormat& format, std::span<const uint8_t> data);
 
-    GameClock& m_clock;
     std::shared_ptr<SdlMixer> m_mixer;
     bool m_open = false;
-    std::mutex m_syncLock;
-    std::condition_variable m_syncDone;
-    bool m_syncFinished = false;
-    bool m_syncStop = false;
+    std::vector<uint8_t> m_sceneSound;  // what the scene's channel plays, in the mixer's format
+    Mix_Chunk m_sceneChunk{};
 };

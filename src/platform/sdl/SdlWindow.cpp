@@ -7,11 +7,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/TerminationSignals.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlSubsystem.h"
 
 namespace {
+
+constexpr uint32_t kSignalCheckMs = 100;
 
 // Mesa's rasterisers that run on the CPU (no GPU, or a virtual X server).
 bool IsSoftwareGl(SDL_Renderer* renderer)
@@ -350,6 +353,8 @@ int SdlWindow::RunModal(WindowMessages& messages)
         uint32_t wait = MillisecondsToNextTimer();
         if (m_pads->Moving())
             wait = std::min(wait, SdlGamepads::kUpdateMs);
+        // Bounded, so a termination signal is seen within a tenth of a second.
+        wait = std::min<uint32_t>(wait, kSignalCheckMs);
         bool have = SDL_WaitEventTimeout(&e, int(wait)) != 0;
         while (have) {
             switch (e.type) {
@@ -437,6 +442,11 @@ int SdlWindow::RunModal(WindowMessages& messages)
         }
         if (m_pads->Update(messages, SDL_GetTicks()))
             ShowPointerAt(m_pads->PointerX(), m_pads->PointerY());
+
+        if (TerminationSignal() && !m_ended) {
+            messages.OnClose();
+            EndDialog(0);
+        }
 
         FireDueTimers(messages);
 
