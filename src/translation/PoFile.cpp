@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -295,23 +294,6 @@ PoCatalogue ReadPoFile(const std::string& path)
         catalogue.entries.push_back(std::move(all[i]));
     }
     return catalogue;
-}
-
-std::string PotCreationDate()
-{
-    // The date of the engine's first catalogues, when the build does not give one.
-    time_t when = 1767225600;  // 2026-01-01 00:00 UTC
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-        char* end = nullptr;
-        const long long value = std::strtoll(epoch, &end, 10);
-        if (end != epoch && *end == '\0' && value >= 0)
-            when = static_cast<time_t>(value);
-    }
-    std::tm utc{};
-    gmtime_r(&when, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
-    return text;
 }
 
 bool WritePotFile(const std::string& path, const PotHeader& header, const std::vector<PotEntry>& entries,

@@ -52,10 +52,6 @@ struct PotHeader {
     std::string creationDate;                 // POT-Creation-Date; left out when empty
 };
 
-// The POT-Creation-Date of templates made now: SOURCE_DATE_EPOCH when it is set (reproducible
-// builds), else a fixed date, so extracting the same game twice gives the same bytes.
-std::string PotCreationDate();
-
 // Writes a template with a UTF-8 header; false with a reason when the file cannot be written.
 bool WritePotFile(const std::string& path, const PotHeader& header, const std::vector<PotEntry>& entries,
                   std::string& error);

@@ -79,7 +79,7 @@ TEST(Messages, SayWhatHappened)
              SceneStart start;
              return PrepareSceneStart("main.sin:A2", "0", start);
          },
-         "save slot 0 cannot be loaded: ", "holds no game"},
+         "save slot 0 was not loaded: ", "holds no game"},
         {"a save folder that cannot be made",
          [](const TestGameFolder& game) {
              game.WriteText("notafolder", "a file");

@@ -82,7 +82,7 @@ TEST(FailuresSaid, SavesAndLoadsThatFailSayWhyAndWhatWasKept)
 
     folder.WriteText("saves/" + std::string(kQuickSaveFile), std::string(100, 'x'));
     game.dlg->OnKeyDown(WindowMessages::kKeyF9);
-    game.dlg->OnKeyDown(WindowMessages::kKeyEnter);  // yes, load it
+    game.AnswerYes();  // load it
     ExpectSays(SaidInTheFrame(game, boxes), {"CVQUICK.DAT could not be loaded.", "100 bytes, a save has 12764",
                                              "The game goes on as it was."});
     EXPECT_EQ(game.dlg->m_gameState.kingdomValues[0], 777);

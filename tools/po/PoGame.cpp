@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 
 #include "data/TextEncoding.h"
@@ -82,6 +84,29 @@ std::vector<std::string> PlaceholdersOf(const std::string& text)
     }
     return names;
 }
+
+namespace {
+
+// The POT-Creation-Date of templates made now: SOURCE_DATE_EPOCH when it is set (reproducible
+// builds), else a fixed date, so extracting the same game twice gives the same bytes.
+std::string PotCreationDate()
+{
+    // The date of the engine's first catalogues, when the build does not give one.
+    time_t when = 1767225600;  // 2026-01-01 00:00 UTC
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long value = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0' && value >= 0)
+            when = static_cast<time_t>(value);
+    }
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+    return text;
+}
+
+}  // namespace
 
 namespace {
 

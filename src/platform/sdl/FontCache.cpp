@@ -260,7 +260,8 @@ TextFont* OpenOther(FontState& state, const FaceFile& face, int cellHeight, bool
     if (auto found = state.otherFonts.find(key); found != state.otherFonts.end())
         return found->second.ttf ? &found->second : nullptr;
     TextFont& font = state.otherFonts[key];
-    font.ttf = OpenAtCellHeight(face, cellHeight);
+    std::string why;  // a fallback face that does not open is passed over in silence
+    font.ttf = OpenAtCellHeight(face, cellHeight, why);
     if (!font.ttf)
         return nullptr;
     TTF_SetFontStyle(font.ttf, bold && synthesiseBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
