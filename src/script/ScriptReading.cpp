@@ -244,20 +244,44 @@ std::vector<ReadingProblem> FindLineReadingProblems(std::string_view line, int f
     return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `at`, 0 when there is none.
+size_t Utf8SequenceLength(std::string_view text, size_t at)
+{
+    const auto b = static_cast<unsigned char>(text[at]);
+    const size_t length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
+                                                                   : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+}  // namespace
+
+bool IsWellFormedUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 bool LooksLikeUtf8(std::string_view text)
 {
     if (Begins(text, "\xEF\xBB\xBF"))
         return true;
     bool wide = false;
     for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const size_t length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                                                                       : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-        if (length == 0 || i + length > text.size())
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0)
             return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
         // Chinese in UTF-8 takes three bytes a character; two-byte runs are too likely in GBK.
         wide = wide || length >= 3;
         i += length;

@@ -28,6 +28,8 @@ std::vector<ReadingProblem> FindLineReadingProblems(std::string_view line, int f
 // bytes above 0x7F and every one of them belongs to a well-formed UTF-8 sequence of two to
 // four bytes, or it starts with the UTF-8 byte order mark.
 bool LooksLikeUtf8(std::string_view text);
+// Whether every byte of `text` belongs to a well-formed UTF-8 sequence (plain ASCII is).
+bool IsWellFormedUtf8(std::string_view text);
 
 class CScriptEngine;
 

@@ -47,6 +47,20 @@ bool FindScripts(const std::string& gameDir, std::vector<ScriptSource>& scripts,
     return true;
 }
 
+bool FindScriptsAndFolder(const std::string& gameDir, const std::string& outDir, std::vector<ScriptSource>& scripts,
+                          std::vector<std::string>& problems)
+{
+    if (!FindScripts(gameDir, scripts, problems))
+        return false;
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (!fs::is_directory(outDir, ec)) {
+        std::fprintf(stderr, "corvan-tool po: cannot make the folder %s\n", outDir.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::string ReadScriptBytes(const fs::path& path, std::string& bytes)
 {
     const FileReadResult read = ReadRegularFile(path, kMaxScriptFileBytes, bytes);

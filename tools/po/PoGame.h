@@ -17,6 +17,9 @@ struct ScriptSource {
 // Every .sin file of the game's SIN folder (names in any case), by name. Two files whose
 // names differ only in case would share one catalogue: they go to `problems` and are left out.
 bool FindScripts(const std::string& gameDir, std::vector<ScriptSource>& scripts, std::vector<std::string>& problems);
+// FindScripts, then makes `outDir` when it is missing; false (said on stderr) when either fails.
+bool FindScriptsAndFolder(const std::string& gameDir, const std::string& outDir, std::vector<ScriptSource>& scripts,
+                          std::vector<std::string>& problems);
 
 // A script as the game reads it: a regular file of a script's size, else the reason it is not.
 std::string ReadScriptBytes(const std::filesystem::path& path, std::string& bytes);

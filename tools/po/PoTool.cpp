@@ -86,14 +86,8 @@ int RunExtract(int argc, char** argv)
         return PoUsage("po extract needs GAMEDIR and OUTDIR");
     std::vector<ScriptSource> scripts;
     std::vector<std::string> problems;
-    if (!FindScripts(argv[1], scripts, problems))
+    if (!FindScriptsAndFolder(argv[1], argv[2], scripts, problems))
         return 1;
-    std::error_code ec;
-    fs::create_directories(argv[2], ec);
-    if (!fs::is_directory(argv[2], ec)) {
-        std::fprintf(stderr, "corvan-tool po: cannot make the folder %s\n", argv[2]);
-        return 1;
-    }
     const PotHeader header = TemplateHeader(argv[1]);
     // A script that cannot be read or holds a bad byte costs its own template, not the others.
     for (const ScriptSource& script : scripts) {

@@ -338,14 +338,9 @@ int RunUpdate(int argc, char** argv)
         return PoUsage("po update needs GAMEDIR and PODIR");
     std::vector<ScriptSource> scripts;
     std::vector<std::string> problems;
-    if (!FindScripts(argv[1], scripts, problems))
+    if (!FindScriptsAndFolder(argv[1], argv[2], scripts, problems))
         return 1;
     std::error_code ec;
-    fs::create_directories(argv[2], ec);
-    if (!fs::is_directory(argv[2], ec)) {
-        std::fprintf(stderr, "corvan-tool po: cannot make the folder %s\n", argv[2]);
-        return 1;
-    }
     const fs::path work = fs::temp_directory_path(ec) / ("corvan-po-update-" + std::to_string(getpid()));
     fs::create_directories(work, ec);
     const PotHeader header = TemplateHeader(argv[1]);

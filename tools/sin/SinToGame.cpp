@@ -28,22 +28,6 @@ constexpr Replacement kReplacements[] = {
     {"\u2122", "TM"},     {"\u00A0", " "},
 };
 
-bool IsUtf8(std::string_view text)
-{
-    for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const size_t length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                                                                       : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 // The character of the UTF-8 text that starts at `at`.
 std::string CharacterAt(std::string_view utf8, size_t at)
 {
@@ -88,7 +72,7 @@ std::optional<std::string> Convert(const std::string& shown, std::string text)
     std::vector<std::string> gbk(lines.size());
     std::vector<char> converted(lines.size(), 0);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!IsUtf8(lines[i])) {
+        if (!IsWellFormedUtf8(lines[i])) {
             refuse(int(i) + 1, "the line is not UTF-8 (is the file in code page 936 already? then it needs no "
                                "conversion)");
             continue;
