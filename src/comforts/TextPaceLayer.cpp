@@ -40,10 +40,11 @@ bool TextPaceLayer::OnClick(int /*x*/, int /*y*/)
 {
     if (!m_settings->clickFinishesLine || !Typing())
         return false;
-    // One byte short, so the scene's own redraw types the last one and draws the line whole.
+    // One byte short of where typing stops (the text's end, or its page's when it pages), so
+    // the scene's own redraw types the last one and draws the line or the page whole.
     for (CMessageWindow& w : m_dlg.m_messageWindows)
         if (w.visible && w.Typing())
-            w.shownBytes = static_cast<int>(w.text.size()) - 1;
+            w.shownBytes = static_cast<int>(w.TypingLimit()) - 1;
     m_dlg.Dispatch(m_dlg.m_mouseX, m_dlg.m_mouseY, Tick);
     return true;
 }

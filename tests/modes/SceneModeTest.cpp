@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestModeContext.h"
+#include "TestTranslation.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "gfx/GfxTestSupport.h"
@@ -586,17 +587,6 @@ TEST(SceneEvents, ALoopThatNeverWaitsEndsTheSceneWithOneMessage)
 
 namespace {
 
-// Stands in for a translation: the texts it knows reach the scene as marked UTF-8.
-struct Translation : CScriptTextFilter {
-    std::map<std::string, std::string> to;
-    void FilterTexts(CScriptEngine&, int, ScriptCode, ScriptArgs& args, int argCount) override
-    {
-        for (int i = 0; i < argCount && i < kScriptArgs; ++i)
-            if (auto found = to.find(args[size_t(i)]); found != to.end())
-                args[size_t(i)] = MarkUtf8Text(found->second);
-    }
-};
-
 Rect ListFrame(const CListPanel& p)
 {
     return Rect{p.x - p.tileSize, p.y - p.tileSize, p.x + p.width + p.tileSize, p.y + p.height + p.tileSize};
@@ -629,7 +619,7 @@ TEST(TranslatedScene, LongAnswersLeaveTheQuestionVisibleAndStayOnScreen)
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
         SceneFixture f("scene-translated-choice");
-        Translation french;
+        TestTranslation french;
         french.to = {{"Q", "Que faisons-nous d’abord ?"}, {"a", tc.answers[0]}, {"b", tc.answers[1]}};
         f.script.SetTextFilter(&french);
         f.Enter(Script({"#SEL 2,Q", "#S a,A", "#S b,B"}));
@@ -668,7 +658,7 @@ TEST(TranslatedScene, AnOverlongTextPagesAndShowsThatMoreFollows)
     std::string longText;
     for (int i = 0; i < 24; ++i)
         longText += "Une phrase de plus dans ce très long récit. ";
-    Translation french;
+    TestTranslation french;
     french.to = {{"long", longText}};
     f.script.SetTextFilter(&french);
     f.Enter(Script({"long", "next"}));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TestModeContext.h"
+#include "TestTranslation.h"
 #include "gfx/GfxTestSupport.h"
 #include "data/TextEncoding.h"
 #include "modes/StaffRollMode.h"
@@ -206,21 +207,6 @@ TEST(StaffRoll, AnyClickEndsTheRollAndOtherEventsDoNothing)
     EXPECT_EQ(f.c.nextEvent, Resume);
 }
 
-namespace {
-
-// Stands in for a translation: the roll's lines reach it as marked UTF-8.
-struct Translation : CScriptTextFilter {
-    std::map<std::string, std::string> to;
-    void FilterTexts(CScriptEngine&, int, ScriptCode, ScriptArgs& args, int argCount) override
-    {
-        for (int i = 0; i < argCount && i < kScriptArgs; ++i)
-            if (auto found = to.find(args[size_t(i)]); found != to.end())
-                args[size_t(i)] = MarkUtf8Text(found->second);
-    }
-};
-
-}  // namespace
-
 // A translated line that wraps pushes the next one down, so two lines never overlap; a line
 // that fits keeps the roll's 35-pixel step.
 TEST(StaffRoll, AWrappedTranslatedLinePushesTheNextDown)
@@ -234,7 +220,7 @@ TEST(StaffRoll, AWrappedTranslatedLinePushesTheNextDown)
     for (const Case& tc : {Case{"fits", "Musique", 250 + 35}, Case{"wraps", wide, 250 + 35 + 26}}) {
         SCOPED_TRACE(tc.name);
         RollFixture f("roll-wrap");
-        Translation french;
+        TestTranslation french;
         french.to = {{"ONE", tc.first}, {"TWO", "FIN"}};
         f.c.m_staffScript.SetTextFilter(&french);
         f.Enter("ONE\nTWO\n#WAIT 1\n");

@@ -39,27 +39,12 @@ bool IsWide(char32_t c)
            (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x1F300;
 }
 
-std::u32string Decode(const std::string& utf8)
-{
-    std::u32string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-        for (int k = 1; k < n && i + k < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out.push_back(c);
-        i += n;
-    }
-    return out;
-}
-
 // Without the game's font: every wide character a full cell, every other one 0.6 of a cell
 // (wider than most Latin letters in any face), wrapped at spaces. It errs towards warning.
 TextExtent Estimate(const std::string& utf8, int size, int maxWidth)
 {
     TextExtent extent;
-    const std::u32string text = Decode(utf8);
+    const std::u32string text = CodePointsOf(utf8);
     int lineWidth = 0;
     int wordWidth = 0;
     int lines = 1;

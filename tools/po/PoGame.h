@@ -16,6 +16,9 @@ struct ScriptSource {
 
 // Every .sin file of the game's SIN folder (names in any case), by name. Two files whose
 // names differ only in case would share one catalogue: they go to `problems` and are left out.
+// The code points of UTF-8 text (a cut-short sequence at the end gives what it holds).
+std::u32string CodePointsOf(const std::string& utf8);
+
 bool FindScripts(const std::string& gameDir, std::vector<ScriptSource>& scripts, std::vector<std::string>& problems);
 // FindScripts, then makes `outDir` when it is missing; false (said on stderr) when either fails.
 bool FindScriptsAndFolder(const std::string& gameDir, const std::string& outDir, std::vector<ScriptSource>& scripts,

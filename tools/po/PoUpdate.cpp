@@ -74,27 +74,11 @@ std::string Quote(const std::string& text)
     return out + "\"";
 }
 
-// Code points of a UTF-8 text, for comparing texts by character.
-std::u32string CodePoints(const std::string& utf8)
-{
-    std::u32string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-        for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out.push_back(c);
-        i += n;
-    }
-    return out;
-}
-
 // How alike two texts are, 0 to 1: twice their longest common subsequence of characters over
 // their total length.
 double Likeness(const std::string& a, const std::string& b)
 {
-    const std::u32string x = CodePoints(a), y = CodePoints(b);
+    const std::u32string x = CodePointsOf(a), y = CodePointsOf(b);
     if (x.empty() && y.empty())
         return 1;
     std::vector<size_t> row(y.size() + 1, 0), prev(y.size() + 1, 0);

@@ -409,23 +409,21 @@ TextFont* OpenLatinFont(int cellHeight, bool bold)
     std::lock_guard<std::mutex> guard(state.lock);
     if (!StartLibraries(state))
         return nullptr;
-    LookUpLatin(state);
-    if (bold && state.latinBold)
-        if (TextFont* font = OpenOther(state, *state.latinBold, cellHeight, true, false))
-            return font;
-    if (!state.latin)
-        return nullptr;
-    TextFont* font = OpenOther(state, *state.latin, cellHeight, bold, true);
+    // A bold face when there is one, else the regular face made bold.
+    auto open = [&]() -> TextFont* {
+        LookUpLatin(state);
+        if (bold && state.latinBold)
+            if (TextFont* font = OpenOther(state, *state.latinBold, cellHeight, true, false))
+                return font;
+        return state.latin ? OpenOther(state, *state.latin, cellHeight, bold, true) : nullptr;
+    };
+    TextFont* font = open();
     if (!font && !state.latinChosenFile.empty()) {
         std::fprintf(stderr, "corvan: %s cannot be opened as a font (%s); using the default Latin face\n",
                      state.latinChosenFile.c_str(), TTF_GetError());
         state.latinChosenFile.clear();
         state.latinLookedUp = false;
-        LookUpLatin(state);
-        if (bold && state.latinBold)
-            font = OpenOther(state, *state.latinBold, cellHeight, true, false);
-        if (!font && state.latin)
-            font = OpenOther(state, *state.latin, cellHeight, bold, true);
+        font = open();
     }
     return font;
 }

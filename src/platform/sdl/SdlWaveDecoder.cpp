@@ -63,16 +63,16 @@ std::optional<DecodedWave> DecodeWave(std::span<const uint8_t> bytes, std::strin
     SDL_SetHint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "ignorezero");
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropblock");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     Uint8* raw = nullptr;
     Uint32 rawBytes = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawBytes)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &fileFormat, &raw, &rawBytes)) {
         Refuse(why, std::string("SDL cannot decode it: ") + SDL_GetError());
         return std::nullopt;
     }
     std::unique_ptr<Uint8, SdlFree> decoded(raw);
-    const uint32_t frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frameBytes == 0 || spec.freq <= 0) {
+    const uint32_t frameBytes = (SDL_AUDIO_BITSIZE(fileFormat.format) / 8) * fileFormat.channels;
+    if (frameBytes == 0 || fileFormat.freq <= 0) {
         Refuse(why, "a sample format SDL cannot describe");
         return std::nullopt;
     }
@@ -81,17 +81,17 @@ std::optional<DecodedWave> DecodeWave(std::span<const uint8_t> bytes, std::strin
         Refuse(why, "no samples");
         return std::nullopt;
     }
-    const uint64_t seconds = frames / uint64_t(spec.freq);
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const uint64_t seconds = frames / uint64_t(fileFormat.freq);
+    const int channels = fileFormat.channels >= 2 ? 2 : 1;
     if (seconds > kMaxWaveSeconds || frames * 2 * channels > kMaxDecodedWaveBytes) {
         Refuse(why, "it claims " + Duration(seconds) + " of sound (" + std::to_string(frames) + " samples at " +
-                        std::to_string(spec.freq) + " Hz), more than a sound may last (" +
+                        std::to_string(fileFormat.freq) + " Hz), more than a sound may last (" +
                         Duration(kMaxWaveSeconds) + ", " + std::to_string(kMaxDecodedWaveBytes >> 20) + " MiB)");
         return std::nullopt;
     }
 
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16LSB,
-                                                 static_cast<Uint8>(channels), spec.freq);
+    SDL_AudioStream* stream = SDL_NewAudioStream(fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16LSB,
+                                                 static_cast<Uint8>(channels), fileFormat.freq);
     if (!stream) {
         Refuse(why, std::string("SDL cannot convert it: ") + SDL_GetError());
         return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<DecodedWave> DecodeWave(std::span<const uint8_t> bytes, std::strin
     }
     wave.format.formatTag = kWaveFormatPcm;
     wave.format.channels = static_cast<uint16_t>(channels);
-    wave.format.samplesPerSec = static_cast<uint32_t>(spec.freq);
+    wave.format.samplesPerSec = static_cast<uint32_t>(fileFormat.freq);
     wave.format.blockAlign = static_cast<uint16_t>(2 * channels);
     wave.format.avgBytesPerSec = wave.format.samplesPerSec * wave.format.blockAlign;
     wave.format.bitsPerSample = 16;
