@@ -105,14 +105,14 @@ void InstallFeatures(CGameDlg& dlg, const Features& features)
 void SayUnreadableGameFolders()
 {
     static const std::pair<const char*, const char*> kFolders[] = {
-        {"BMP", "no picture can be shown"},
-        {"SIN", "no script can be played"},
+        {"BMP", "No picture can be shown."},
+        {"SIN", "No script can be played."},
     };
     for (const auto& [folder, effect] : kFolders) {
         const std::string why = UnreadableFolderReason(GameFiles(), folder);
         if (!why.empty())
-            ShowErrorBox("The game folder's " + std::string(folder) + " folder cannot be read (" + why + "): " +
-                         effect + ".");
+            ShowErrorBox(EngineText("The game folder's {1} folder cannot be read ({2}).", {folder, why}) + "\n" +
+                         EngineText(effect));
     }
 }
 

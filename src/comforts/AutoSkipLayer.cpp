@@ -190,8 +190,9 @@ void AutoSkipLayer::SaveMarks()
     const bool saved = m_marks.Save(m_readFile, &why);
     // Said once until a write succeeds again: the marks are written at every scene's end.
     if (!saved && !m_saveFailed)
-        ShowErrorBox("The marks of the text already read could not be written.\n" + WriteFailure(m_readFile, why) +
-                     "\nThey count until the game ends; the file is left as it was.");
+        ShowErrorBox(EngineText("The marks of the text already read could not be written.") + "\n" +
+                     WriteFailure(m_readFile, why) + "\n" +
+                     EngineText("They count until the game ends; the file is left as it was."));
     m_saveFailed = !saved;
     m_marksChanged = false;
 }

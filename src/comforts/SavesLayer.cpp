@@ -50,8 +50,8 @@ void SavesLayer::QuickSave()
         Notify(EngineText("Quick save written"));
         return;
     }
-    ShowErrorBox("The quick save could not be written.\n" + problem + "\n" +
-                 (existed ? "The previous quick save is kept." : "Nothing was saved."));
+    ShowErrorBox(EngineText("The quick save could not be written.") + "\n" + problem + "\n" +
+                 (existed ? EngineText("The previous quick save is kept.") : EngineText("Nothing was saved.")));
 }
 
 void SavesLayer::AskQuickLoad()
@@ -71,8 +71,9 @@ void SavesLayer::Load(const char* fileName)
 {
     std::string problem;
     if (!LoadIntoScene(m_dlg, fileName, &problem)) {
-        ShowErrorBox(std::string(fileName) + " could not be loaded.\n" +
-                     (problem.empty() ? std::string("The file is gone.") : problem) + "\nThe game goes on as it was.");
+        ShowErrorBox(EngineText("{1} could not be loaded.", {fileName}) + "\n" +
+                     (problem.empty() ? EngineText("The file is gone.") : problem) + "\n" +
+                     EngineText("The game goes on as it was."));
         return;
     }
     m_autosavedWeek.reset();
@@ -93,8 +94,8 @@ void SavesLayer::Autosave()
     const bool existed = SaveFileReadPath(kAutoSaveFile).has_value();
     std::string problem;
     if (!SaveRunningGame(m_dlg, kAutoSaveFile, &problem))
-        ShowErrorBox("The autosave could not be written.\n" + problem + "\n" +
-                     (existed ? "The previous autosave is kept." : "There is no autosave yet."));
+        ShowErrorBox(EngineText("The autosave could not be written.") + "\n" + problem + "\n" +
+                     (existed ? EngineText("The previous autosave is kept.") : EngineText("There is no autosave yet.")));
 }
 
 void SavesLayer::Continue()

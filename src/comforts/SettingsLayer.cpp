@@ -3,6 +3,7 @@
 #include "app/GameDlg.h"
 #include "comforts/SettingsPanel.h"
 #include "data/AtomicFile.h"
+#include "platform/EngineTexts.h"
 #include "platform/MessageBox.h"
 
 SettingsLayer::SettingsLayer(CGameDlg& dlg, std::shared_ptr<Settings> settings, std::filesystem::path file,
@@ -19,8 +20,8 @@ bool SettingsLayer::OnKeyDown(int key)
     auto closed = [file = m_file](const Settings& s) {
         std::string why;
         if (!file.empty() && !WriteSettingsFile(file, s, &why))
-            ShowErrorBox("The settings could not be written.\n" + WriteFailure(file, why) +
-                         "\nThey apply until the game ends; the file is left as it was.");
+            ShowErrorBox(EngineText("The settings could not be written.") + "\n" + WriteFailure(file, why) + "\n" +
+                         EngineText("They apply until the game ends; the file is left as it was."));
     };
     m_dlg.Overlays().Push(std::make_unique<SettingsPanel>(m_dlg.m_display, m_settings, m_apply, closed));
     m_dlg.RefreshOverlays();

@@ -1,5 +1,6 @@
 #include "gfx/StatusPanel.h"
 
+#include "data/TroopTypeNames.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "data/WrapArithmetic.h"
@@ -75,7 +76,7 @@ void CStatusPanel::DrawAt(int, int)
     if (const UnitRecord* accessory = c.accessory > 0 ? AccessoryOf(c) : nullptr)
         DrawTextInRect(accessory->name, Rect{x + 144, y + 311, x + 280, y + 339}, 0, 14);
     if (c.troopType >= 0 && c.command > 0) {
-        DrawTextInRect(ConstantRow(g_troopTypeNames, c.troopType), Rect{x + 145, y + 133, x + 281, y + 161}, 0, 20);
+        DrawTextInRect(TroopTypeName(c.troopType), Rect{x + 145, y + 133, x + 281, y + 161}, 0, 20);
         DrawStatusNumber(*display, c.troopCount, x + 143, y + 165, 6);
     }
     for (const StatusValue& v : kStatusValues)

@@ -320,7 +320,8 @@ bool WritePotFile(const std::string& path, const PotHeader& header, const std::v
         po_message_set_msgstr(message, "");
         if (!e.comment.empty())
             po_message_set_extracted_comments(message, e.comment.c_str());
-        po_message_add_filepos(message, e.file.c_str(), static_cast<size_t>(e.line));
+        if (!e.file.empty())
+            po_message_add_filepos(message, e.file.c_str(), static_cast<size_t>(e.line));
         po_message_insert(it, message);
     }
     po_message_iterator_free(it);

@@ -5,6 +5,7 @@
 
 #include "data/DataTables.h"
 #include "data/TextEncoding.h"
+#include "data/TroopTypeNames.h"
 #include "overlay/GameLayer.h"
 #include "platform/FileLookup.h"
 #include "platform/FileReader.h"
@@ -68,6 +69,9 @@ std::vector<TableText> FindTableTexts(const std::string& gameDir, std::vector<st
             texts.push_back({table.file, record.name, line, table.what});
         });
     }
+    // The troop types' names are the engine's own, not a table's: no file line to point at.
+    for (int type = 0; type < kTroopTypeCount; ++type)
+        texts.push_back({kTroopTypesContext, OriginalTroopTypeName(type), 0, "troop type; shown on the status screen"});
     return texts;
 }
 
@@ -97,6 +101,14 @@ int CTableTranslator::TranslateTables() const
             SetShownName(record, found->second);
             ++changed;
         }
+    }
+    if (const auto names = m_names.find(kTroopTypesContext); names != m_names.end() && !m_troopTypesShown) {
+        for (int type = 0; type < kTroopTypeCount; ++type)
+            if (const auto found = names->second.find(OriginalTroopTypeName(type)); found != names->second.end()) {
+                ShowTroopTypeNameAs(type, found->second);
+                ++changed;
+            }
+        m_troopTypesShown = true;
     }
     return changed;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The names from the data tables that the game draws itself: weapons and accessories, on the
-// status screen. The other tables' names (characters, monsters, skills, troop types) are keys
+// status screen, and the engine's own troop type names there (context "troop types"). The other tables' names (characters, monsters, skills, troop types) are keys
 // of script labels ("<name>_ATTACK", "ACT_NG_<name>") and reach the player only through the
 // scripts' own texts, so they stay as the tables have them.
 
@@ -16,7 +16,7 @@ class GameLayer;
 struct TableText {
     std::string table;  // "wepon.dat": the context of its entry
     std::string name;   // code page 936, as the game's record holds it
-    int fileLine = 0;
+    int fileLine = 0;   // 0: not from a file
     std::string what;   // for the translator's comment
 };
 
@@ -26,6 +26,7 @@ std::vector<TableText> FindTableTexts(const std::string& gameDir, std::vector<st
 
 // The catalogue of the tables' names, "tables.po" beside the scripts' catalogues.
 inline constexpr char kTablesCatalogue[] = "tables";
+inline constexpr char kTroopTypesContext[] = "troop types";
 
 class CTableTranslator {
 public:
@@ -37,6 +38,8 @@ public:
     int TranslateTables() const;
 
 private:
+    // The troop types' names are constants: shown translated once, tables loaded or not.
+    mutable bool m_troopTypesShown = false;
     // table -> code page 936 name -> marked UTF-8 translation
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> m_names;
 };

@@ -7,6 +7,7 @@
 
 #include "TranslationTestSupport.h"
 #include "data/DataTables.h"
+#include "data/TroopTypeNames.h"
 #include "translation/TableTexts.h"
 
 using namespace translationtest;
@@ -40,12 +41,16 @@ TEST(TableTexts, ShownNamesAreFoundOnceEachInFileOrder)
     std::vector<std::string> problems;
     const std::vector<TableText> texts = FindTableTexts((folder.Root() / "game").string(), problems);
     EXPECT_TRUE(problems.empty());
-    ASSERT_EQ(texts.size(), 3u);
+    // The tables' names, then the engine's own troop type names, which come from no file.
+    ASSERT_EQ(texts.size(), 3u + kTroopTypeCount);
     EXPECT_EQ(texts[0].table, "wepon.dat");
     EXPECT_EQ(texts[0].name, Gbk("木剑"));
     EXPECT_EQ(texts[1].name, Gbk("铁剑"));
     EXPECT_EQ(texts[1].fileLine, 3);
     EXPECT_EQ(texts[2].table, "acc.dat");
+    EXPECT_EQ(texts[3].table, kTroopTypesContext);
+    EXPECT_EQ(texts[3].name, Gbk("骷髅兵"));
+    EXPECT_EQ(texts[3].fileLine, 0);
 }
 
 TEST(TableTexts, TranslationsGoIntoTheDisplayNamesOfTheShownTablesOnly)
@@ -59,8 +64,11 @@ TEST(TableTexts, TranslationsGoIntoTheDisplayNamesOfTheShownTablesOnly)
         {"wepon.dat", "木剑", "Wooden Sword"},
         {"acc.dat", "红缎带", "A red ribbon with a name far longer than any record can hold"},
         {"monster.dat", "木剑", "Not a weapon"},
+        {kTroopTypesContext, "狼", "Wolves"},
     }));
-    EXPECT_EQ(translator.TranslateTables(), 3);
+    EXPECT_EQ(translator.TranslateTables(), 4);
+    EXPECT_EQ(TroopTypeName(4), MarkUtf8Text("Wolves"));
+    EXPECT_EQ(TroopTypeName(0), Gbk("骷髅兵"));
     EXPECT_EQ(g_weapons[0].name, MarkUtf8Text("Wooden Sword"));
     EXPECT_EQ(g_weapons[2].name, MarkUtf8Text("Wooden Sword"));
     EXPECT_EQ(g_weapons[2].attack, 5);
@@ -77,4 +85,6 @@ TEST(TableTexts, TranslationsGoIntoTheDisplayNamesOfTheShownTablesOnly)
     g_weapons.clear();
     g_accessories.clear();
     g_monsters.clear();
+    ShowTroopTypeNameAs(4, "");
+    EXPECT_EQ(TroopTypeName(4), Gbk("狼"));
 }

@@ -200,7 +200,8 @@ std::vector<PotEntry> TableTemplate(const std::string& gameDir, std::vector<std:
             continue;
         }
         entry.comment = t.what;
-        entry.file = t.table;
+        if (t.fileLine > 0)
+            entry.file = t.table;
         entry.line = t.fileLine;
         entries.push_back(std::move(entry));
     }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "data/AtomicFile.h"
+#include "platform/EngineTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/sdl/PngWriter.h"
 
@@ -30,7 +31,7 @@ fs::path SaveScreenshot(const uint32_t* pixels, int width, int height, std::time
     fs::path path = ScreenshotPath(when);
     std::string why;
     if (!WritePng(path, pixels, width, height, &why)) {
-        ShowErrorBox("The screenshot was not saved.\n" + WriteFailure(path, why));
+        ShowErrorBox(EngineText("The screenshot was not saved.") + "\n" + WriteFailure(path, why));
         return {};
     }
     std::fprintf(stderr, "corvan: screenshot saved to %s\n", path.c_str());
