@@ -8,47 +8,91 @@
 #include "app/GameMode.h"
 #include "modes/ModeContext.h"
 
+namespace {
+
+bool Keep(const SDL_Surface* s, std::vector<uint8_t>& out)
+{
+    if (!s)
+        return false;
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    out.assign(pixels, pixels + size_t(s->pitch) * size_t(s->h));
+    return true;
+}
+
+bool Same(const SDL_Surface* s, const std::vector<uint8_t>& kept)
+{
+    return s && kept.size() == size_t(s->pitch) * size_t(s->h) && std::memcmp(s->pixels, kept.data(), kept.size()) == 0;
+}
+
+bool Restore(SDL_Surface* s, const std::vector<uint8_t>& kept)
+{
+    if (!s || kept.size() != size_t(s->pitch) * size_t(s->h))
+        return false;
+    std::memcpy(s->pixels, kept.data(), kept.size());
+    return true;
+}
+
+} // namespace
+
 SceneComfortMode::SceneComfortMode(ModeContext& context, std::unique_ptr<ModeHandler> owned, ModeHandler& scene,
-                                   std::shared_ptr<const Settings> settings)
-    : ModeHandler(context), m_owned(std::move(owned)), m_scene(scene), m_settings(std::move(settings))
+                                   std::shared_ptr<const Settings> settings, std::function<int()> modeUnder)
+    : ModeHandler(context), m_owned(std::move(owned)), m_scene(scene), m_settings(std::move(settings)),
+      m_modeUnder(std::move(modeUnder))
 {
 }
 
 bool SceneComfortMode::Handle(int x, int y, int event)
 {
     if (!m_settings->screenComforts) {
-        m_kept = false;
+        m_frameKept = m_startKept = false;
         return m_scene.Handle(x, y, event);
     }
     const bool hidden = m_ctx.m_windowsHidden != 0;
+    if (event == Enter || event == Resume) {
+        m_frameKept = false;
+        StartWords(event);
+    }
     if (event == Cancel && !hidden)
-        KeepFrame();
-    else if (event != Cancel && event != Click && event != Tick && event != Timer)
-        m_kept = false;  // the scene moves on: the kept frame is no longer what it shows
+        m_frameKept = Keep(m_ctx.m_display.BackBuffer(), m_hiddenFrame);
     const bool left = m_scene.Handle(x, y, event);
-    if (event == Click && hidden && !m_ctx.m_windowsHidden && m_kept)
+    if (event == Cancel && !hidden)
+        ShowUnderBalloons();
+    else if (event == Click && hidden && !m_ctx.m_windowsHidden && m_frameKept)
         GiveFrameBack();
     return left;
 }
 
-void SceneComfortMode::KeepFrame()
+void SceneComfortMode::StartWords(int event)
 {
-    const SDL_Surface* back = m_ctx.m_display.BackBuffer();
-    m_kept = back != nullptr;
-    if (!m_kept)
+    const int under = m_modeUnder ? m_modeUnder() : -1;
+    // Their canvas is the board or the field as it stands; the menus are drawn over it. The
+    // number window that waits under a troop's words stays.
+    const bool menuUnder = under == Battle || (under == CommandTurn && m_ctx.m_activePanel != &m_ctx.m_numberPanel);
+    if (event == Enter && menuUnder)
+        CopySlotToBack(0);
+    m_startKept = Keep(m_ctx.m_display.Slot(0), m_startCanvas) && Keep(m_ctx.m_display.BackBuffer(), m_startFrame);
+}
+
+void SceneComfortMode::ShowUnderBalloons()
+{
+    // Once the scene has drawn a picture of its own, that picture is what lies under them.
+    if (!m_startKept || !Same(m_ctx.m_display.Slot(0), m_startCanvas))
         return;
-    const auto* pixels = static_cast<const uint8_t*>(back->pixels);
-    m_frame.assign(pixels, pixels + size_t(back->pitch) * size_t(back->h));
+    if (!Restore(m_ctx.m_display.BackBuffer(), m_startFrame))
+        return;
+    if (CListPanel* panel = m_ctx.m_activePanel) {
+        panel->Draw();
+        if (panel->highlighted > 0 && panel->highlighted <= panel->itemCount)
+            panel->Highlight(panel->highlighted - 1);
+    }
+    m_ctx.Present();
 }
 
 void SceneComfortMode::GiveFrameBack()
 {
-    m_kept = false;
-    SDL_Surface* back = m_ctx.m_display.BackBuffer();
-    if (!back || m_frame.size() != size_t(back->pitch) * size_t(back->h))
-        return;
-    std::memcpy(back->pixels, m_frame.data(), m_frame.size());
-    m_ctx.Present();
+    m_frameKept = false;
+    if (Restore(m_ctx.m_display.BackBuffer(), m_hiddenFrame))
+        m_ctx.Present();
 }
 
 void InstallSceneComforts(CGameDlg& dlg, std::shared_ptr<const Settings> settings)
@@ -57,5 +101,7 @@ void InstallSceneComforts(CGameDlg& dlg, std::shared_ptr<const Settings> setting
     if (!scene)
         return;
     ModeHandler& inner = *scene;
-    dlg.ReplaceModeHandler(Scene, std::make_unique<SceneComfortMode>(dlg, std::move(scene), inner, std::move(settings)));
+    auto modeUnder = [&dlg] { return dlg.m_modeStack.empty() ? -1 : dlg.m_modeStack.back(); };
+    dlg.ReplaceModeHandler(Scene, std::make_unique<SceneComfortMode>(dlg, std::move(scene), inner, std::move(settings),
+                                                                     modeUnder));
 }
