@@ -8,6 +8,7 @@
 #include "comforts/BattleNoticeLayer.h"
 #include "comforts/CommandTurnComfortMode.h"
 #include "comforts/HistoryLayer.h"
+#include "comforts/PartyGuestLayer.h"
 #include "comforts/QuitLayer.h"
 #include "comforts/ReadMarks.h"
 #include "comforts/SceneComfortMode.h"
@@ -34,6 +35,7 @@ void InstallComforts(CGameDlg& dlg, const ComfortOptions& options)
     InstallBattleComforts(dlg, settings);
     InstallSceneComforts(dlg, settings);
     InstallCommandTurnComforts(dlg, settings);
+    dlg.AddLayer(std::make_unique<PartyGuestLayer>(dlg, settings));
     dlg.AddLayer(std::make_unique<SavesLayer>(dlg, options.continueGame, [historyLayer] { historyLayer->Clear(); }));
     if (options.slotLine)
         dlg.AddLayer(std::make_unique<SlotInfoLayer>(dlg));
