@@ -2,6 +2,7 @@
 
 #include <SDL_surface.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/GameDlg.h"
@@ -35,9 +36,10 @@ bool Restore(SDL_Surface* s, const std::vector<uint8_t>& kept)
 } // namespace
 
 SceneComfortMode::SceneComfortMode(ModeContext& context, std::unique_ptr<ModeHandler> owned, ModeHandler& scene,
-                                   std::shared_ptr<const Settings> settings, std::function<int()> modeUnder)
-    : ModeHandler(context), m_owned(std::move(owned)), m_scene(scene), m_settings(std::move(settings)),
-      m_modeUnder(std::move(modeUnder))
+                                   std::shared_ptr<const Settings> settings, const int& mode,
+                                   const std::vector<int>& modeStack)
+    : ModeHandler(context), m_owned(std::move(owned)), m_scene(scene), m_settings(std::move(settings)), m_mode(mode),
+      m_modeStack(modeStack)
 {
 }
 
@@ -48,13 +50,18 @@ bool SceneComfortMode::Handle(int x, int y, int event)
         return m_scene.Handle(x, y, event);
     }
     const bool hidden = m_ctx.m_windowsHidden != 0;
+    const auto depth = size_t(std::count(m_modeStack.begin(), m_modeStack.end(), int(Scene)));
+    if (m_pushed.size() <= depth)
+        m_pushed.resize(depth + 1, -1);
     if (event == Enter || event == Resume) {
         m_frameKept = false;
-        StartWords(event);
+        StartWords(event, depth);
     }
     if (event == Cancel && !hidden)
         m_frameKept = Keep(m_ctx.m_display.BackBuffer(), m_hiddenFrame);
     const bool left = m_scene.Handle(x, y, event);
+    if (left && m_mode != Scene)
+        m_pushed[depth] = m_mode;
     if (event == Cancel && !hidden)
         ShowUnderBalloons();
     else if (event == Click && hidden && !m_ctx.m_windowsHidden && m_frameKept)
@@ -62,13 +69,16 @@ bool SceneComfortMode::Handle(int x, int y, int event)
     return left;
 }
 
-void SceneComfortMode::StartWords(int event)
+void SceneComfortMode::StartWords(int event, size_t depth)
 {
-    const int under = m_modeUnder ? m_modeUnder() : -1;
     // Their canvas is the board or the field as it stands; the menus are drawn over it. The
     // number window that waits under a troop's words stays.
-    const bool menuUnder = under == Battle || (under == CommandTurn && m_ctx.m_activePanel != &m_ctx.m_numberPanel);
-    if (event == Enter && menuUnder)
+    const int under = m_modeStack.empty() ? -1 : m_modeStack.back();
+    const bool menuUnder = event == Enter ? under == Battle ||
+                                                (under == CommandTurn && m_ctx.m_activePanel != &m_ctx.m_numberPanel)
+                                          : m_pushed[depth] == CommandTurn;
+    m_pushed[depth] = -1;
+    if (menuUnder)
         CopySlotToBack(0);
     m_startKept = Keep(m_ctx.m_display.Slot(0), m_startCanvas) && Keep(m_ctx.m_display.BackBuffer(), m_startFrame);
 }
@@ -101,7 +111,6 @@ void InstallSceneComforts(CGameDlg& dlg, std::shared_ptr<const Settings> setting
     if (!scene)
         return;
     ModeHandler& inner = *scene;
-    auto modeUnder = [&dlg] { return dlg.m_modeStack.empty() ? -1 : dlg.m_modeStack.back(); };
     dlg.ReplaceModeHandler(Scene, std::make_unique<SceneComfortMode>(dlg, std::move(scene), inner, std::move(settings),
-                                                                     modeUnder));
+                                                                     dlg.m_mode, dlg.m_modeStack));
 }

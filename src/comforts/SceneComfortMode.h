@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,25 +18,29 @@ struct SDL_Surface;
 // - A right click shows what lies under the balloons. The game shows the scene's picture,
 //   which for words over another screen (the party selection's confirmation, say) is the
 //   last picture of the story, not the screen the words are about.
-// - Words over the command turn or a battle stand on its board or field without the menu
-//   of commands last drawn there, which no longer answers while they show.
+// - Words over the command turn or a battle, or after the command turn, stand on its board or
+//   field without the menu of commands last drawn there, which no longer answers.
 class SceneComfortMode final : public ModeHandler {
 public:
-    // `modeUnder` names the mode the scene was pushed over.
+    // `mode` and `modeStack` are the mode machine's: the current mode and the modes under it.
     SceneComfortMode(ModeContext& context, std::unique_ptr<ModeHandler> owned, ModeHandler& scene,
-                     std::shared_ptr<const Settings> settings, std::function<int()> modeUnder);
+                     std::shared_ptr<const Settings> settings, const int& mode, const std::vector<int>& modeStack);
 
     bool Handle(int x, int y, int event) override;
 
 private:
-    void StartWords(int event);
+    void StartWords(int event, size_t depth);
     void ShowUnderBalloons();
     void GiveFrameBack();
 
     std::unique_ptr<ModeHandler> m_owned;
     ModeHandler& m_scene;
     std::shared_ptr<const Settings> m_settings;
-    std::function<int()> m_modeUnder;
+    const int& m_mode;
+    const std::vector<int>& m_modeStack;
+    // The mode each scene pushed last, by how many scenes lie under it (a scene of the command
+    // turn runs over the main script's), until that scene comes back.
+    std::vector<int> m_pushed;
     std::vector<uint8_t> m_hiddenFrame;  // the back buffer as the right click found it
     bool m_frameKept = false;
     std::vector<uint8_t> m_startCanvas;  // the canvas and the frame as the scene began

@@ -36,15 +36,33 @@ std::vector<uint32_t> Pixels(const SDL_Surface* s)
     return out;
 }
 
+// A context that keeps the current mode and the stack under it as the mode machine does.
+struct MachineContext : TestModeContext {
+    using TestModeContext::TestModeContext;
+    int mode = Scene;
+    std::vector<int> stack;
+    void PushMode(int m) override
+    {
+        TestModeContext::PushMode(m);
+        stack.push_back(mode);
+        mode = m;
+    }
+    // The current mode ends: the one under it comes back.
+    void Return()
+    {
+        mode = stack.back();
+        stack.pop_back();
+    }
+};
+
 // A scene with an upper balloon and two portraits (the blank one transparent) behind the screen
-// comforts, on or off, pushed over `under`.
+// comforts, on or off.
 struct ComfortScene {
-    TestModeContext c{"scene-comfort"};
+    MachineContext c{"scene-comfort"};
     CScriptEngine script;
     SceneMode scene{c};
     std::shared_ptr<Settings> settings = std::make_shared<Settings>();
-    int under = -1;
-    SceneComfortMode comfort{c, nullptr, scene, settings, [this] { return under; }};
+    SceneComfortMode comfort{c, nullptr, scene, settings, c.mode, c.stack};
 
     explicit ComfortScene(bool on)
     {
@@ -128,7 +146,7 @@ TEST(SceneComforts, WordsOverAnotherScreenStandOnItWithoutItsMenuWhenOn)
         for (bool on : {true, false}) {
             SCOPED_TRACE(testing::Message() << "under " << k.under << (on ? " on" : " off"));
             ComfortScene f(on);
-            f.under = k.under;
+            f.c.stack = {Title, Scene, k.under};
             f.c.m_display.LoadBitmap(0, "BMP\\night.bmp");
             if (k.under == CommandTurn)
                 Fill(f.c.m_display.Slot(0), SDL_Rect{0, 0, 800, 625}, kScreen);  // the board
@@ -142,5 +160,42 @@ TEST(SceneComforts, WordsOverAnotherScreenStandOnItWithoutItsMenuWhenOn)
             EXPECT_EQ(f.Back(kFreeX, kFreeY), on ? k.hiddenFree : canvas);
             EXPECT_EQ(f.Back(kMenuX, kMenuY), on ? k.hiddenMenu : canvas);
         }
+    }
+}
+
+// The main script's words after the command turn: the turn's board is on the canvas, its last
+// menu over it in the frame; a scene of the turn ran in between.
+TEST(SceneComforts, WordsAfterTheCommandTurnStandOnItsBoardWithoutItsMenuWhenOn)
+{
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        ComfortScene f(on);
+        f.c.stack = {Title};
+        f.c.m_display.LoadBitmap(0, "BMP\\night.bmp");
+        ASSERT_TRUE(f.c.m_display.BackBuffer());
+        f.Run("#COMSTART\nafter the turn\n");
+        ASSERT_EQ(f.c.mode, CommandTurn);
+        Fill(f.c.m_display.Slot(0), SDL_Rect{0, 0, 800, 625}, kScreen);  // the board
+        Fill(f.c.m_display.BackBuffer(), SDL_Rect{0, 0, 800, 625}, kScreen);
+        Fill(f.c.m_display.BackBuffer(), SDL_Rect{550, 450, 150, 150}, kMenu);
+        // A command's scene, with its own engine, over the turn.
+        CScriptEngine prom;
+        prom.SetVariableTable(&f.c.m_scriptVars);
+        prom.LoadFromMemory("#%% prom\n#PICTURE night.bmp\na command's words\n");
+        f.c.m_script = &prom;
+        f.c.PushMode(Scene);
+        f.comfort.Handle(0, 0, Enter);
+        f.comfort.Handle(0, 0, Click);
+        f.c.Return();
+        // The turn draws its board and menu again, then ends.
+        Fill(f.c.m_display.Slot(0), SDL_Rect{0, 0, 800, 625}, kScreen);
+        Fill(f.c.m_display.BackBuffer(), SDL_Rect{0, 0, 800, 625}, kScreen);
+        Fill(f.c.m_display.BackBuffer(), SDL_Rect{550, 450, 150, 150}, kMenu);
+        f.c.Return();
+        f.c.m_script = &f.script;
+        f.comfort.Handle(0, 0, Resume);
+        ASSERT_TRUE(f.c.m_messageWindows[0].visible);
+        EXPECT_EQ(f.c.m_messageWindows[0].text, "after the turn");
+        EXPECT_EQ(f.Back(kMenuX, kMenuY), on ? kScreen : kMenu);
     }
 }
