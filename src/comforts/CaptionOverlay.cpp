@@ -12,8 +12,9 @@ constexpr int kLineHeight = 20;
 
 } // namespace
 
-CaptionOverlay::CaptionOverlay(const CDisplay& display, std::string text, int left, int right, int bottom)
-    : m_display(display), m_text(std::move(text))
+CaptionOverlay::CaptionOverlay(const CDisplay& display, std::string text, int left, int right, int bottom,
+                               std::function<bool()> wanted)
+    : m_display(display), m_text(std::move(text)), m_wanted(std::move(wanted))
 {
     // The frame's tiles stand outside the box: keep them inside the screen.
     const int half = MeasureUtf8Text(m_text, kTextSize, true, 600).width / 2 + kPanelTile / 2;

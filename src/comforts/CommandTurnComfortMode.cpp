@@ -61,19 +61,23 @@ bool CommandTurnComfortMode::ClickIsTooTired() const
     return WrapAdd(ruler.curActionPoints, -int64_t(DungeonMoveCost(c.m_gameState, item))) <= 0;
 }
 
+bool CommandTurnComfortMode::FloorCaptionWanted() const
+{
+    return m_settings->screenComforts && m_turn.NumberWindowOpen() && m_turn.BuyType() < 0 &&
+           m_ctx.m_activePanel == &m_ctx.m_numberPanel;
+}
+
 void CommandTurnComfortMode::ShowFloorCaption()
 {
-    const bool wanted = m_settings->screenComforts && m_turn.NumberWindowOpen() && m_turn.BuyType() < 0;
-    if (wanted == (m_caption != nullptr))
+    const bool wanted = FloorCaptionWanted();
+    if (wanted == m_captionShown)
         return;
+    m_captionShown = wanted;
     if (wanted) {
         const CNumberInputPanel& panel = m_ctx.m_numberPanel;
-        m_caption = static_cast<CaptionOverlay*>(m_overlays.Push(std::make_unique<CaptionOverlay>(
-            m_ctx.m_display, EngineText("Start from which floor?"), panel.x, panel.x + panel.width,
-            panel.y - kPanelTile - 4)));
-    } else {
-        m_caption->Close();
-        m_caption = nullptr;
+        m_overlays.Push(std::make_unique<CaptionOverlay>(m_ctx.m_display, EngineText("Start from which floor?"), panel.x,
+                                                         panel.x + panel.width, panel.y - kPanelTile - 4,
+                                                         [this] { return FloorCaptionWanted(); }));
     }
     if (m_refresh)
         m_refresh();

@@ -7,7 +7,6 @@
 
 class CGameDlg;
 class CommandTurnMode;
-class CaptionOverlay;
 class OverlayStack;
 
 // Stands in front of the command turn's handler while screen comforts are on. A ruler whose
@@ -26,6 +25,7 @@ public:
 private:
     // The click is a step or a search that the ruler's points do not cover.
     bool ClickIsTooTired() const;
+    bool FloorCaptionWanted() const;
     void ShowFloorCaption();
 
     std::unique_ptr<ModeHandler> m_owned;
@@ -34,7 +34,7 @@ private:
     OverlayStack& m_overlays;
     std::function<void()> m_refresh;
     bool m_walkingHome = false;  // the tired ruler's words are showing
-    CaptionOverlay* m_caption = nullptr;
+    bool m_captionShown = false;  // the caption closes itself once it is no longer wanted
 };
 
 // Puts a CommandTurnComfortMode in front of the window object's command turn handler.

@@ -761,6 +761,10 @@ TEST(CommandTurnComforts, TheStartFloorWindowSaysWhatItAsksWhenOn)
         EXPECT_EQ(k.Caption(), on ? "Start from which floor?" : "");
         k.Click(4);
         EXPECT_EQ(k.Caption(), on ? "Start from which floor?" : "") << "it stays while the window does";
+        CListPanel* const window = k.m_activePanel;
+        k.m_activePanel = nullptr;  // another screen takes over without the turn being asked
+        EXPECT_EQ(k.Caption(), "");
+        k.m_activePanel = window;
         const int refreshes = k.refreshes;
         k.Click(1);
         EXPECT_EQ(k.Caption(), "");
