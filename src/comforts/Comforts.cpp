@@ -4,10 +4,14 @@
 
 #include "app/GameDlg.h"
 #include "comforts/AutoSkipLayer.h"
+#include "comforts/BattleComfortMode.h"
 #include "comforts/BattleNoticeLayer.h"
+#include "comforts/CommandTurnComfortMode.h"
 #include "comforts/HistoryLayer.h"
+#include "comforts/PartyGuestLayer.h"
 #include "comforts/QuitLayer.h"
 #include "comforts/ReadMarks.h"
+#include "comforts/SceneComfortMode.h"
 #include "comforts/SavesLayer.h"
 #include "comforts/SettingsLayer.h"
 #include "comforts/SlotInfoLayer.h"
@@ -28,6 +32,10 @@ void InstallComforts(CGameDlg& dlg, const ComfortOptions& options)
     dlg.AddLayer(std::make_unique<AutoSkipLayer>(dlg, settings, readFile.value_or(std::filesystem::path())));
     dlg.AddLayer(std::make_unique<TextPaceLayer>(dlg, settings, options.tickRateHz));
     dlg.AddLayer(std::make_unique<BattleNoticeLayer>(dlg, settings));
+    InstallBattleComforts(dlg, settings);
+    InstallSceneComforts(dlg, settings);
+    InstallCommandTurnComforts(dlg, settings);
+    dlg.AddLayer(std::make_unique<PartyGuestLayer>(dlg, settings));
     dlg.AddLayer(std::make_unique<SavesLayer>(dlg, options.continueGame, [historyLayer] { historyLayer->Clear(); }));
     if (options.slotLine)
         dlg.AddLayer(std::make_unique<SlotInfoLayer>(dlg));

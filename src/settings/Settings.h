@@ -26,6 +26,11 @@ struct Settings {
     bool confirmQuit = true;
     bool battleNotice = true;       // a notice after a battle says what it won or cost
     bool clickFinishesLine = true;  // a click while a line types shows it whole first
+    // Screens behave as players expect where the game's own rule surprises them: a RUN ends
+    // the battle, the killing blow is seen, hiding the balloons shows what is under them and
+    // gives the frame back, no stale menu stands behind words, a tired ruler walks home, the
+    // floor choice and the guest's place are said.
+    bool screenComforts = true;
 
     bool operator==(const Settings&) const = default;
 };

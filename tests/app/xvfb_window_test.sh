@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game in a real SDL window on a virtual X server and checks that the screen shows
-# the whole 800 x 625 logo, pixel for pixel, at scale 1; then that F11 twice (full screen and
-# back, with no window manager to help) gives the same window and picture again.
+# the whole 800 x 625 logo, pixel for pixel, at scale 1; that F11 letterboxes the whole logo in
+# the 1280 x 1024 screen (scaled by 1.6 to 1280 x 1000, 12 rows of border above and below) with
+# no window manager to resize the window; then that F11 again gives the same window and
+# picture as before.
 set -euo pipefail
 corvan=$1
 grab=$2
@@ -36,7 +38,13 @@ for _ in \$(seq 50); do
 done
 "$grab" 3399cc > "$work/grab.txt"
 xdotool mousemove 400 300 key F11
-sleep 1
+for _ in \$(seq 25); do
+  sleep 0.2
+  out=\$("$grab" 3399cc)
+  set -- \$out
+  [ "\$3" -eq 1280 ] && [ "\$4" -eq 1000 ] && break
+done
+"$grab" 3399cc > "$work/full.txt"
 xdotool key F11
 for _ in \$(seq 25); do
   sleep 0.2
@@ -57,10 +65,16 @@ if [ "$w" -ne 800 ] || [ "$h" -ne 625 ] || [ "$count" -ne 500000 ]; then
   echo "FAILED: expected the whole 800 x 625 logo on the screen"
   exit 1
 fi
+read -r x y w h count < "$work/full.txt"
+echo "full screen: at ($x, $y), $w x $h, $count pixels"
+if [ "$x" -ne 0 ] || [ "$y" -ne 12 ] || [ "$w" -ne 1280 ] || [ "$h" -ne 1000 ] || [ "$count" -ne 1280000 ]; then
+  echo "FAILED: expected the whole logo letterboxed in the screen at (0, 12), 1280 x 1000"
+  exit 1
+fi
 read -r x y w h count < "$work/back.txt"
 echo "after F11 twice: at ($x, $y), $w x $h, $count pixels"
 if [ "$w" -ne 800 ] || [ "$h" -ne 625 ] || [ "$count" -ne 500000 ]; then
   echo "FAILED: expected the whole 800 x 625 logo again after leaving full screen"
   exit 1
 fi
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"

@@ -85,12 +85,14 @@ TEST(SettingsFile, OnlyANamedFileReachesAHeadlessRunAndOptionsWin)
     RunSettings headless = SettingsForRun(parse({"--headless", "--input", "x"}), player);
     EXPECT_EQ(headless.settings.musicVolume, 100) << "the player's file does not reach a replay";
     EXPECT_FALSE(headless.settings.confirmQuit) << "Esc in a replay quits as it always did";
+    EXPECT_FALSE(headless.settings.screenComforts) << "a replay's screens follow the game's own rules";
     EXPECT_TRUE(headless.file.empty());
 
     const std::string named = (folder.Root() / "named.ini").string();
     RunSettings withFile = SettingsForRun(parse({"--headless", "--input", "x", "--settings", named}), player);
     EXPECT_EQ(withFile.settings.musicVolume, 70);
     EXPECT_TRUE(withFile.settings.confirmQuit);
+    EXPECT_TRUE(withFile.settings.screenComforts);
 
     RunSettings windowed = SettingsForRun(parse({"--scale", "4", "--fullscreen"}), player);
     EXPECT_EQ(windowed.settings.musicVolume, 20);

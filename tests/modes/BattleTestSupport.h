@@ -27,6 +27,7 @@ public:
     using CGameDlg::CGameDlg;
 
     BattleMode battle{*this};
+    ModeHandler* front = nullptr;             // stands in front of `battle` when set
     std::vector<std::pair<int, int>> others;  // mode, event of the modes not under test
     std::vector<std::string> scenes;          // "battle:LABEL" or "levelup:LABEL" per scene started
 
@@ -34,7 +35,7 @@ protected:
     bool CallModeHandler(int x, int y, int event) override
     {
         if (m_mode == Battle)
-            return battle.Handle(x, y, event);
+            return front ? front->Handle(x, y, event) : battle.Handle(x, y, event);
         if (m_mode == Scene && event == Enter)
             scenes.push_back(SceneName());
         others.emplace_back(m_mode, event);

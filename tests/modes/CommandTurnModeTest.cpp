@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/GameMode.h"
+#include "comforts/CaptionOverlay.h"
+#include "comforts/CommandTurnComfortMode.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
 #include "data/SaveSlots.h"
@@ -14,6 +16,7 @@
 #include "modes/KingdomBoard.h"
 #include "modes/KingdomRules.h"
 #include "modes/ModeContext.h"
+#include "overlay/OverlayStack.h"
 #include "TestModeContext.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -64,7 +67,7 @@ public:
     {
         pushed.clear();
         nextEvent = 0;
-        return mode.Handle(0, 0, event);
+        return front ? front->Handle(0, 0, event) : mode.Handle(0, 0, event);
     }
     // A click on item `item` of the active panel, as the hover leaves it.
     bool Click(int item)
@@ -85,6 +88,26 @@ public:
     CharacterRecord& Ruler(int r) { return m_gameState.characters[r]; }
 
     CommandTurnMode mode{*this};
+    ModeHandler* front = nullptr;  // stands in front of `mode` when set
+};
+
+// A command turn with the screen comforts in front of it, on or off.
+struct ComfortKingdom : Kingdom {
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    OverlayStack overlays;
+    int refreshes = 0;
+    CommandTurnComfortMode comfort{*this, nullptr, mode, settings, overlays, [this] { ++refreshes; }};
+
+    ComfortKingdom(const std::string& tag, bool on) : Kingdom(tag)
+    {
+        settings->screenComforts = on;
+        front = &comfort;
+    }
+    std::string Caption() const
+    {
+        const auto* caption = dynamic_cast<const CaptionOverlay*>(overlays.Top());
+        return caption && caption->IsOpen() ? caption->Text() : "";
+    }
 };
 
 // Into the dungeon on floor `floor` with ruler 0 and `points` action points.
@@ -692,6 +715,68 @@ TEST(CommandTurnRulers, ARulerNumberFromAScriptNeverPicksAMenuOutsideTheTable)
     k.Click(6);
     EXPECT_FALSE(k.Click(1)) << "no ruler record: the step does nothing";
     EXPECT_TRUE(k.pushed.empty());
+}
+
+TEST(CommandTurnComforts, ARulerTooTiredToStepGoesHomeAfterTheWordsWhenOn)
+{
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        ComfortKingdom k("tired", on);
+        WalkIn(k, 2, 25);
+        EXPECT_TRUE(k.Click(1));  // 15 points left
+        EXPECT_TRUE(k.AtLabel(k.m_mazeScript, "F_TEXT3"));
+        k.Return();
+        EXPECT_TRUE(k.Click(3));  // 5 left
+        k.Return();
+        EXPECT_EQ(k.m_inDungeon, 1) << "steps the points cover keep the ruler in";
+        EXPECT_EQ(k.m_ruler, 0);
+
+        EXPECT_TRUE(k.Click(2));
+        EXPECT_TRUE(k.AtLabel(k.m_mazeScript, "ACT_NG_Aria"));
+        EXPECT_FALSE(k.Return());
+        EXPECT_EQ(k.m_inDungeon, on ? 0 : 1);
+        EXPECT_EQ(k.m_ruler, on ? 1 : 0);
+        EXPECT_EQ(k.mode.Menu(), on ? 1 : 3);
+        EXPECT_EQ(k.m_audio.MidiFile(), on ? "MUSIC\\prom.mid" : "MUSIC\\labyrinth.mid");
+        EXPECT_EQ(k.m_gameState.floor, 3);
+        if (!on) {
+            // The game's own rule: the same words again, and the ruler still in.
+            EXPECT_TRUE(k.Click(3));
+            EXPECT_TRUE(k.AtLabel(k.m_mazeScript, "ACT_NG_Aria"));
+            k.Return();
+            EXPECT_EQ(k.m_inDungeon, 1);
+        }
+    }
+}
+
+TEST(CommandTurnComforts, TheStartFloorWindowSaysWhatItAsksWhenOn)
+{
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        ComfortKingdom k("floorcaption", on);
+        k.Send(Enter);
+        k.m_gameState.deepestFloor = 3;
+        k.Click(6);
+        ASSERT_EQ(k.m_activePanel, &k.m_numberPanel);
+        EXPECT_EQ(k.Caption(), on ? "Start from which floor?" : "");
+        k.Click(4);
+        EXPECT_EQ(k.Caption(), on ? "Start from which floor?" : "") << "it stays while the window does";
+        CListPanel* const window = k.m_activePanel;
+        k.m_activePanel = nullptr;  // another screen takes over without the turn being asked
+        EXPECT_EQ(k.Caption(), "");
+        k.m_activePanel = window;
+        const int refreshes = k.refreshes;
+        k.Click(1);
+        EXPECT_EQ(k.Caption(), "");
+        EXPECT_EQ(k.refreshes, on ? refreshes + 1 : refreshes) << "the frame is shown again without it";
+    }
+    // Buying troops asks for a number too, under the troop's own words: no caption.
+    ComfortKingdom k("troopcaption", true);
+    k.Send(Enter);
+    k.Click(3);
+    k.Click(1);
+    ASSERT_EQ(k.m_activePanel, &k.m_numberPanel);
+    EXPECT_EQ(k.Caption(), "");
 }
 
 TEST(KingdomBoard, ComposesTheCastleOrTheDungeonBoard)

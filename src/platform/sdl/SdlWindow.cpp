@@ -101,7 +101,7 @@ bool SdlWindow::CreateWindowAndRenderer()
     SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
     SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
     if (m_options.fullscreen)
-        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterFullscreen();
     return true;
 }
 
@@ -320,7 +320,7 @@ void SdlWindow::ToggleFullscreen()
     if (!full) {
         SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
         SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
-        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterFullscreen();
     } else {
         SDL_SetWindowFullscreen(m_window, 0);
         // Without a window manager SDL keeps the full-screen size as the window's own, and the
@@ -330,6 +330,21 @@ void SdlWindow::ToggleFullscreen()
         SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
     }
     RenderPendingFrame();
+}
+
+void SdlWindow::EnterFullscreen()
+{
+    // SDL takes a full-screen window for the screen's size and scales the frame for it, but
+    // without a window manager nobody resizes the window itself, and the screen shows the top
+    // left of the scaled frame. Covering the screen first makes the window the size SDL takes
+    // it for, whoever manages it (a window manager then keeps it there in its full-screen state).
+    SDL_Rect screen;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
+        SDL_SetWindowPosition(m_window, screen.x, screen.y);
+        SDL_SetWindowSize(m_window, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 int SdlWindow::RunModal(WindowMessages& messages)

@@ -54,6 +54,7 @@ private:
     bool CopyChangedRows(const uint32_t* pixels, int width, int height, int pitchBytes);
     void RenderPendingFrame();
     void ToggleFullscreen();
+    void EnterFullscreen();
     void TakeScreenshot();             // F12: the last frame as the game drew it, unscaled
     void ShowPointerAt(int x, int y);  // the system cursor follows a gamepad's pointer
     int DefaultScale() const;

@@ -1,0 +1,116 @@
+#include "comforts/SceneComfortMode.h"
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/GameDlg.h"
+#include "app/GameMode.h"
+#include "modes/ModeContext.h"
+
+namespace {
+
+bool Keep(const SDL_Surface* s, std::vector<uint8_t>& out)
+{
+    if (!s)
+        return false;
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    out.assign(pixels, pixels + size_t(s->pitch) * size_t(s->h));
+    return true;
+}
+
+bool Same(const SDL_Surface* s, const std::vector<uint8_t>& kept)
+{
+    return s && kept.size() == size_t(s->pitch) * size_t(s->h) && std::memcmp(s->pixels, kept.data(), kept.size()) == 0;
+}
+
+bool Restore(SDL_Surface* s, const std::vector<uint8_t>& kept)
+{
+    if (!s || kept.size() != size_t(s->pitch) * size_t(s->h))
+        return false;
+    std::memcpy(s->pixels, kept.data(), kept.size());
+    return true;
+}
+
+} // namespace
+
+SceneComfortMode::SceneComfortMode(ModeContext& context, std::unique_ptr<ModeHandler> owned, ModeHandler& scene,
+                                   std::shared_ptr<const Settings> settings, const int& mode,
+                                   const std::vector<int>& modeStack)
+    : ModeHandler(context), m_owned(std::move(owned)), m_scene(scene), m_settings(std::move(settings)), m_mode(mode),
+      m_modeStack(modeStack)
+{
+}
+
+bool SceneComfortMode::Handle(int x, int y, int event)
+{
+    if (!m_settings->screenComforts) {
+        m_frameKept = m_startKept = false;
+        return m_scene.Handle(x, y, event);
+    }
+    const bool hidden = m_ctx.m_windowsHidden != 0;
+    const auto depth = size_t(std::count(m_modeStack.begin(), m_modeStack.end(), int(Scene)));
+    if (m_pushed.size() <= depth)
+        m_pushed.resize(depth + 1, -1);
+    if (event == Enter || event == Resume) {
+        m_frameKept = false;
+        StartWords(event, depth);
+    }
+    if (event == Cancel && !hidden)
+        m_frameKept = Keep(m_ctx.m_display.BackBuffer(), m_hiddenFrame);
+    const bool left = m_scene.Handle(x, y, event);
+    if (left && m_mode != Scene)
+        m_pushed[depth] = m_mode;
+    if (event == Cancel && !hidden)
+        ShowUnderBalloons();
+    else if (event == Click && hidden && !m_ctx.m_windowsHidden && m_frameKept)
+        GiveFrameBack();
+    return left;
+}
+
+void SceneComfortMode::StartWords(int event, size_t depth)
+{
+    // Their canvas is the board or the field as it stands; the menus are drawn over it. The
+    // number window that waits under a troop's words stays.
+    const int under = m_modeStack.empty() ? -1 : m_modeStack.back();
+    const bool menuUnder = event == Enter ? under == Battle ||
+                                                (under == CommandTurn && m_ctx.m_activePanel != &m_ctx.m_numberPanel)
+                                          : m_pushed[depth] == CommandTurn;
+    m_pushed[depth] = -1;
+    if (menuUnder)
+        CopySlotToBack(0);
+    m_startKept = Keep(m_ctx.m_display.Slot(0), m_startCanvas) && Keep(m_ctx.m_display.BackBuffer(), m_startFrame);
+}
+
+void SceneComfortMode::ShowUnderBalloons()
+{
+    // Once the scene has drawn a picture of its own, that picture is what lies under them.
+    if (!m_startKept || !Same(m_ctx.m_display.Slot(0), m_startCanvas))
+        return;
+    if (!Restore(m_ctx.m_display.BackBuffer(), m_startFrame))
+        return;
+    if (CListPanel* panel = m_ctx.m_activePanel) {
+        panel->Draw();
+        if (panel->highlighted > 0 && panel->highlighted <= panel->itemCount)
+            panel->Highlight(panel->highlighted - 1);
+    }
+    m_ctx.Present();
+}
+
+void SceneComfortMode::GiveFrameBack()
+{
+    m_frameKept = false;
+    if (Restore(m_ctx.m_display.BackBuffer(), m_hiddenFrame))
+        m_ctx.Present();
+}
+
+void InstallSceneComforts(CGameDlg& dlg, std::shared_ptr<const Settings> settings)
+{
+    std::unique_ptr<ModeHandler> scene = dlg.ReplaceModeHandler(Scene, nullptr);
+    if (!scene)
+        return;
+    ModeHandler& inner = *scene;
+    dlg.ReplaceModeHandler(Scene, std::make_unique<SceneComfortMode>(dlg, std::move(scene), inner, std::move(settings),
+                                                                     dlg.m_mode, dlg.m_modeStack));
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "modes/ModeHandler.h"
+#include "settings/Settings.h"
+
+class CGameDlg;
+struct SDL_Surface;
+
+// Stands in front of the scene's handler while screen comforts are on.
+// - The left click that shows the balloons again after a right click gives back the frame
+//   exactly as it was hidden. The game draws the balloons afresh over the bare picture
+//   instead, which loses what the frame showed beside them: at a choice, the question's
+//   balloon has the blank portrait, and the portrait of the line before, still on screen
+//   behind it, is gone.
+// - A right click shows what lies under the balloons. The game shows the scene's picture,
+//   which for words over another screen (the party selection's confirmation, say) is the
+//   last picture of the story, not the screen the words are about.
+// - Words over the command turn or a battle, or after the command turn, stand on its board or
+//   field without the menu of commands last drawn there, which no longer answers.
+class SceneComfortMode final : public ModeHandler {
+public:
+    // `mode` and `modeStack` are the mode machine's: the current mode and the modes under it.
+    SceneComfortMode(ModeContext& context, std::unique_ptr<ModeHandler> owned, ModeHandler& scene,
+                     std::shared_ptr<const Settings> settings, const int& mode, const std::vector<int>& modeStack);
+
+    bool Handle(int x, int y, int event) override;
+
+private:
+    void StartWords(int event, size_t depth);
+    void ShowUnderBalloons();
+    void GiveFrameBack();
+
+    std::unique_ptr<ModeHandler> m_owned;
+    ModeHandler& m_scene;
+    std::shared_ptr<const Settings> m_settings;
+    const int& m_mode;
+    const std::vector<int>& m_modeStack;
+    // The mode each scene pushed last, by how many scenes lie under it (a scene of the command
+    // turn runs over the main script's), until that scene comes back.
+    std::vector<int> m_pushed;
+    std::vector<uint8_t> m_hiddenFrame;  // the back buffer as the right click found it
+    bool m_frameKept = false;
+    std::vector<uint8_t> m_startCanvas;  // the canvas and the frame as the scene began
+    std::vector<uint8_t> m_startFrame;
+    bool m_startKept = false;
+};
+
+// Puts a SceneComfortMode in front of the window object's scene handler.
+void InstallSceneComforts(CGameDlg& dlg, std::shared_ptr<const Settings> settings);
