@@ -15,6 +15,7 @@
 
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
+#include "data/TextEncoding.h"
 #include "platform/FileLookup.h"
 #include "script/ScriptEngine.h"
 
@@ -51,6 +52,18 @@ protected:
         }
     };
 };
+
+// A speaker of the face table, or nobody: an empty name shows the blank portrait on purpose
+// (for a speaker whose name the script reader cannot keep apart from the text).
+bool IsSpeakerOrNobody(const std::string& name)
+{
+    if (name.empty())
+        return true;
+    for (size_t i = 1; i < g_speakerNames.size(); ++i)
+        if (name == g_speakerNames[i])
+            return true;
+    return false;
+}
 
 bool IsSpeaker(const std::string& name)
 {
@@ -95,7 +108,7 @@ void ExpectShownWell(const std::vector<Step>& steps, const std::string& where)
             EXPECT_EQ(s.args[0].find('@'), std::string::npos) << where << ": " << s.args[0];
         }
         if (s.code == int(ScriptCode::UpperSpeech) || s.code == int(ScriptCode::LowerSpeech)) {
-            EXPECT_TRUE(IsSpeaker(s.args[0])) << where << ": speaker without a face";
+            EXPECT_TRUE(IsSpeakerOrNobody(s.args[0])) << where << ": speaker without a face";
             EXPECT_EQ(s.args[1].find('@'), std::string::npos) << where << ": " << s.args[1];
         }
     }
@@ -202,7 +215,7 @@ TEST_F(DemoGame, ScriptsKeepTheirLinesAndNameOnlyLabelsThatExist)
                     << "line " << i << " is text that reads as a string assignment";
             } else if (!line.empty() && (line[0] == ',' || line[0] == '\'')) {
                 std::string text = line.substr(1);
-                EXPECT_TRUE(IsSpeaker(SplitFirst(text, ' '))) << "line " << i << ": speaker without a face";
+                EXPECT_TRUE(IsSpeakerOrNobody(SplitFirst(text, ' '))) << "line " << i << ": speaker without a face";
             }
         }
     }
@@ -236,12 +249,13 @@ TEST_F(DemoGame, ShownTextsReferToNoStringVariable)
     }
 }
 
-// What a path through the main script met: its weeks, its fights, the last picture before the
-// staff roll (the ending's) and the flags it left.
+// What a path through the main script met: its weeks, its fights, the picture its ending is told
+// over (the picture before the ending's title line, "——结局...") and the flags it left.
 struct StoryRun {
     std::vector<Step> steps;
     int weeks = 0;
     int fights = 0;
+    std::string picture;
     std::string endingPicture;
 };
 
@@ -270,7 +284,9 @@ StoryRun PlayStory(CScriptEngine& e, std::vector<int32_t>& cells, std::vector<in
             if (++run.weeks == clapperWeek)
                 cells[114] = 1;
         } else if (code == ScriptCode::Picture) {
-            run.endingPicture = step.args[0];
+            run.picture = step.args[0];
+        } else if (code == ScriptCode::Text && GbkToUtf8(step.args[0]).rfind("——结局", 0) == 0) {
+            run.endingPicture = run.picture;
         } else if (code == ScriptCode::Roll) {
             break;
         }
