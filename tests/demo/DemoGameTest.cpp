@@ -53,18 +53,6 @@ protected:
     };
 };
 
-// A speaker of the face table, or nobody: an empty name shows the blank portrait on purpose
-// (for a speaker whose name the script reader cannot keep apart from the text).
-bool IsSpeakerOrNobody(const std::string& name)
-{
-    if (name.empty())
-        return true;
-    for (size_t i = 1; i < g_speakerNames.size(); ++i)
-        if (name == g_speakerNames[i])
-            return true;
-    return false;
-}
-
 bool IsSpeaker(const std::string& name)
 {
     for (size_t i = 1; i < g_speakerNames.size(); ++i)
@@ -108,7 +96,7 @@ void ExpectShownWell(const std::vector<Step>& steps, const std::string& where)
             EXPECT_EQ(s.args[0].find('@'), std::string::npos) << where << ": " << s.args[0];
         }
         if (s.code == int(ScriptCode::UpperSpeech) || s.code == int(ScriptCode::LowerSpeech)) {
-            EXPECT_TRUE(IsSpeakerOrNobody(s.args[0])) << where << ": speaker without a face";
+            EXPECT_TRUE(IsSpeaker(s.args[0])) << where << ": speaker without a face";
             EXPECT_EQ(s.args[1].find('@'), std::string::npos) << where << ": " << s.args[1];
         }
     }
@@ -215,7 +203,7 @@ TEST_F(DemoGame, ScriptsKeepTheirLinesAndNameOnlyLabelsThatExist)
                     << "line " << i << " is text that reads as a string assignment";
             } else if (!line.empty() && (line[0] == ',' || line[0] == '\'')) {
                 std::string text = line.substr(1);
-                EXPECT_TRUE(IsSpeakerOrNobody(SplitFirst(text, ' '))) << "line " << i << ": speaker without a face";
+                EXPECT_TRUE(IsSpeaker(SplitFirst(text, ' '))) << "line " << i << ": speaker without a face";
             }
         }
     }
