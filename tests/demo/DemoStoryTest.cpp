@@ -48,7 +48,7 @@ public:
         fs::remove_all(m_root);
         fs::create_directories(Game());
         fs::copy(kDemo / "SIN", Game() / "SIN", fs::copy_options::recursive);
-        for (const char* folder : {"BMP", "MUSIC", "DAT"})
+        for (const char* folder : {"BMP", "MUSIC", "DAT", "lang"})
             fs::create_directory_symlink(kDemo / folder, Game() / folder);
     }
     ~DemoCopy() { fs::remove_all(m_root); }
@@ -57,13 +57,15 @@ public:
     fs::path Shots() const { return m_root / "shots"; }
     Surface Shot(const std::string& name) const { return LoadPicture(Shots() / (name + ".png")); }
     Surface Bmp(const std::string& name) const { return LoadPicture(Game() / "BMP" / name); }
+    Surface EnglishBmp(const std::string& name) const { return LoadPicture(Game() / "lang" / "en" / "BMP" / name); }
 
 
     // Plays a replay; the exit status and what the game said on stderr.
-    std::pair<int, std::string> Play(const std::string& replay) const
+    std::pair<int, std::string> Play(const std::string& replay, const std::string& options = "") const
     {
         const ProgramResult r = RunCorvanHeadless("--data " + Game().string() + " --input " +
-                                                  (kReplays / replay).string() + " --shots " + Shots().string());
+                                                  (kReplays / replay).string() + " --shots " + Shots().string() +
+                                                  " " + options);
         return {r.status, r.out};
     }
 
@@ -289,4 +291,34 @@ TEST(DemoStory, TheWeekOfCommandsSavesAndTheSaveLoads)
     const Surface again = demo.Shot("loaded");
     ASSERT_TRUE(again);
     EXPECT_EQ(ChangedIn(again, turn, 0, 0, 800, 625), 0) << "the loaded game shows the turn as it was saved";
+}
+
+// Both endings in English: the story and every screen on the way take the English pictures of
+// the translation's BMP/ (the title, the command menus) where the Chinese run shows the game's.
+TEST(DemoStory, EachEndingPlaysInEnglishWithTheEnglishPictures)
+{
+    for (const char* ending : {"festival", "postponed"}) {
+        SCOPED_TRACE(ending);
+        DemoCopy demo(std::string("english-") + ending);
+        auto [status, output] = demo.Play(std::string(ending) + "-en.txt", "--lang en");
+        ASSERT_EQ(status, 0) << output;
+        const Surface title = demo.Shot("title");
+        const Surface english = demo.EnglishBmp("TITLE.BMP");
+        const Surface chinese = demo.Bmp("TITLE.BMP");
+        ASSERT_TRUE(title && english && chinese);
+        EXPECT_TRUE(SameFrame(title, english));
+        EXPECT_FALSE(SameFrame(title, chinese));
+        EXPECT_EQ(Pixel(demo.Shot("ending"), kOpenX, kOpenY), Pixel(demo.Bmp("night.bmp"), kOpenX, kOpenY));
+    }
+    // The same turn in Chinese and in English differs in the command menu's words and nowhere in
+    // the throne room behind it.
+    DemoCopy chinese("turn-chinese");
+    DemoCopy english("turn-english");
+    ASSERT_EQ(chinese.Play("festival.txt").first, 0);
+    ASSERT_EQ(english.Play("festival-en.txt", "--lang en").first, 0);
+    const Surface zh = chinese.Shot("turn");
+    const Surface en = english.Shot("turn");
+    ASSERT_TRUE(zh && en);
+    EXPECT_GT(ChangedIn(zh, en, 560, 100, 740, 304), 0) << "the command menu";
+    EXPECT_EQ(ChangedIn(zh, en, 230, 320, 540, 625), 0) << "the throne room";
 }
