@@ -684,7 +684,7 @@ void Backgrounds()
         seed = seed * 1103515245u + 12345u;
         castle.FillRect(sx, int((seed >> 16) % 230), 1 + i % 2, 1 + i % 2, 0xF0F0FF);
     }
-    castle.Ellipse(130, 80, 34, 34, 0xFFF4C8);
+    castle.Ellipse(466, 30, 22, 22, 0xFFF4C8);  // between the towers, clear of the allies' values
     Castle(castle, 240, 320, 2, 0x3A3E52);
     for (int w = 0; w < 3; ++w)
         castle.FillRect(240 + 130 * w + 24, 170, 12, 18, 0xF0C050);
