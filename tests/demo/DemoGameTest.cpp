@@ -425,3 +425,31 @@ TEST_F(DemoGame, LevelUpRaisesTheLevelByOneAndStopsAtTen)
 }
 
 }  // namespace
+
+// The English edition's pictures stand in for the game's: each has a picture of its name in the
+// game, of the same size (the panels' cells are laid out on it), and differs from it (a copy of
+// the same picture would be shipped for nothing). The pictures with words are among them.
+TEST_F(DemoGame, EnglishPicturesReplaceGamePicturesOfTheirSize)
+{
+    auto sizeOf = [](const std::string& bytes) {
+        int32_t w = 0, h = 0;
+        if (bytes.size() >= 26) {
+            std::memcpy(&w, bytes.data() + 18, 4);
+            std::memcpy(&h, bytes.data() + 22, 4);
+        }
+        return std::make_pair(w, h);
+    };
+    std::set<std::string> english;
+    for (const auto& item : std::filesystem::directory_iterator(kDemo / "lang" / "en" / "BMP")) {
+        const std::string name = item.path().filename().string();
+        english.insert(name);
+        const std::string translated = ReadBytes(item.path());
+        const std::string original = ReadBytes(kDemo / "BMP" / name);
+        ASSERT_FALSE(original.empty()) << name << " replaces no picture of the game";
+        EXPECT_EQ(sizeOf(translated), sizeOf(original)) << name;
+        EXPECT_NE(translated, original) << name;
+    }
+    for (const char* worded : {"TITLE.BMP", "command_retiko.bmp", "battle_comand_item.bmp", "choice2.bmp", "date.bmp",
+                               "status_retiko.bmp", "ok_cancel_window.bmp"})
+        EXPECT_TRUE(english.count(worded)) << worded;
+}
