@@ -1,12 +1,16 @@
 // Writes the demo game's pictures into BMP/ of the folder given on the command line: every
 // file the boot loads, the panel bitmaps drawn to their cell tables, digit sheets with the
 // glyph sizes the number drawing uses, faces, balloons, backgrounds and battle sprites.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Raster.h"
 #include "data/ConstantTables.h"
@@ -27,14 +31,38 @@ constexpr uint32_t kDisabledFace = 0x9A968E;
 fs::path g_out;
 int g_written = 0;
 bool g_failed = false;
+// The pictures are drawn twice: with Chinese words into the game's BMP/, then with English ones;
+// an English picture is kept in the translation's BMP/ only where it differs from the Chinese.
+bool g_english = false;
+fs::path g_chinese;
+
+// The words of a picture in the edition being drawn.
+const char* T(const char* english, const char* chinese)
+{
+    return g_english ? english : chinese;
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b)
+{
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb)
+        return false;
+    return std::string(std::istreambuf_iterator<char>(fa), {}) == std::string(std::istreambuf_iterator<char>(fb), {});
+}
 
 void Save(const Raster& r, const std::string& name, bool eightBit = false)
 {
-    const bool ok = eightBit ? r.Save8((g_out / name).string()) : r.Save24((g_out / name).string());
-    if (ok)
-        ++g_written;
-    else
+    const fs::path path = g_out / name;
+    const bool ok = eightBit ? r.Save8(path.string()) : r.Save24(path.string());
+    if (!ok) {
         g_failed = true;
+        return;
+    }
+    std::error_code ec;
+    if (g_english && SameBytes(path, g_chinese / name))
+        fs::remove(path, ec);
+    else
+        ++g_written;
 }
 
 void Paper(Raster& r)
@@ -44,25 +72,56 @@ void Paper(Raster& r)
     r.FrameRect(4, 4, r.Width() - 8, r.Height() - 8, kGold, 1);
 }
 
-// Labels are drawn at twice the font's size, 14 px, so they read at the window's scale 1; a
-// label too wide for its cell stops the build instead of shrinking.
+// Labels on buttons are set in the game's faces, 16 px a line (Chinese) or 15 px bold (Latin),
+// so they read at the window's scale 1; a label too wide for that takes two pixels less, and a
+// label that still leaves less than its margin to the cell's edges stops the build instead of
+// shrinking further or touching the frame.
 constexpr int kLabelScale = 2;
+constexpr int kLabelMargin = 6;
+
+int Margin(int cellWidth)
+{
+    return std::min(kLabelMargin, cellWidth / 5);
+}
+
+int LabelWidth(const std::string& label, int px)
+{
+    return Raster::FaceTextWidth(label, px, Raster::IsAscii(label));
+}
+
+// The size a label is set at in `room` pixels.
+int LabelPixels(const std::string& label, int room)
+{
+    const int px = Raster::IsAscii(label) ? 15 : 16;
+    return LabelWidth(label, px) <= room ? px : px - 2;
+}
 
 bool LabelFits(const std::string& label, int room)
 {
-    if (Raster::TextWidth(label, kLabelScale, true) <= room)
+    if (LabelWidth(label, LabelPixels(label, room)) <= room)
         return true;
     std::fprintf(stderr, "corvan-demo-pictures: \"%s\" does not fit in %d px\n", label.c_str(), room);
     g_failed = true;
     return false;
 }
 
+void Label(Raster& r, int x, int y, int h, const std::string& label, int px, uint32_t ink, uint32_t shadow)
+{
+    const bool bold = Raster::IsAscii(label);
+    const int ty = y + (h - px) / 2;
+    if (shadow != Raster::kNoShadow)
+        r.FaceText(x + 1, ty + 1, label, shadow, px, bold);
+    r.FaceText(x, ty, label, ink, px, bold);
+}
+
 void Cell(Raster& r, int x, int y, int w, int h, const std::string& label, bool enabled = true)
 {
     r.Button(x, y, w, h, enabled ? kButtonFace : kDisabledFace);
-    LabelFits(label, w - 4);
-    r.CentredText(x, y, w, h, label, enabled ? kInk : 0x5A5A5A, kLabelScale, enabled ? 0xFFF6E0 : Raster::kNoShadow,
-                  true);
+    const int room = w - 2 * Margin(w);
+    LabelFits(label, room);
+    const int px = LabelPixels(label, room);
+    Label(r, x + (w - LabelWidth(label, px)) / 2, y, h, label, px, enabled ? kInk : 0x5A5A5A,
+          enabled ? 0xFFF6E0 : Raster::kNoShadow);
 }
 
 // A shop row: the ware's name at the left, its price in gold at the right; a price below 0
@@ -71,36 +130,48 @@ void PricedCell(Raster& r, int x, int y, int w, int h, const std::string& name, 
 {
     r.Button(x, y, w, h, kButtonFace);
     const std::string gold = price >= 0 ? std::to_string(price) : "";
-    const int priceWidth = Raster::TextWidth(gold, kLabelScale, true);
-    LabelFits(name, w - 10 - (gold.empty() ? 0 : priceWidth + 6));
-    const int ty = y + (h - 7 * kLabelScale) / 2;
-    r.Text(x + 5 + 1, ty + 1, name, 0xFFF6E0, kLabelScale, true);
-    r.Text(x + 5, ty, name, kInk, kLabelScale, true);
-    r.Text(x + w - 5 - priceWidth, ty, gold, 0x8A5A10, kLabelScale, true);
+    const int pricePx = 15;
+    const int priceWidth = gold.empty() ? 0 : LabelWidth(gold, pricePx);
+    const int room = w - 2 * kLabelMargin - (gold.empty() ? 0 : priceWidth + kLabelMargin);
+    LabelFits(name, room);
+    Label(r, x + kLabelMargin, y, h, name, LabelPixels(name, room), kInk, 0xFFF6E0);
+    Label(r, x + w - kLabelMargin - priceWidth, y, h, gold, pricePx, 0x8A5A10, Raster::kNoShadow);
 }
 
-// What each command key's button says. Keys repeated across menus say the same everywhere.
-const std::map<std::string, std::string>& CommandLabels()
+// What each command key's button says, in English and in Chinese. Keys repeated across menus
+// say the same everywhere.
+struct Words {
+    const char* english;
+    const char* chinese;
+};
+
+const std::map<std::string, Words>& CommandLabels()
 {
-    static const std::map<std::string, std::string> kLabels = {
-        {"KARI", "Hunt"},       {"MIRYOU", "Speech"},    {"SAKUSEI", "Raise"},    {"KEIYAKU", "Pact"},
-        {"KYUSOKU1", "Rest"},   {"TANSAKU1", "Delve"},   {"STATUS", "Status"},    {"ENSEI", "Feast"},
-        {"HOZON", "Save"},      {"SHURYOU", "Pass"},     {"RYOUMIN", "Aid"},      {"BOKIN", "Funds"},
-        {"KAIHATU", "Mine"},    {"HANGYAKU", "Patrol"},  {"KYUSOKU2", "Rest"},    {"TANSAKU2", "Delve"},
-        {"SHOUNIN", "Shop"},    {"YOUHEI", "Hire"},      {"JOUHEKI", "Walls"},    {"KENSETU", "Build"},
-        {"KYUSOKU3", "Rest"},   {"TANSAKU3", "Delve"},   {"HENSEI", "Tame"},      {"KENKYU", "Study"},
-        {"NEXT", "Down"},       {"BACK", "Up"},          {"TANSAKU", "Search"},   {"RETURN", "Back"},
-        {"SKELTON", "Bones"},   {"GOLEM", "Golem"},      {"GHOUL", "Ghoul"},      {"BARUBIE", "Barbie"},
-        {"AZERU", "Azel"},      {"ZOHARU", "Zohar"},     {"DESTO", "Desto"},      {"KAIRU", "Kyle"},
-        {"GADEM", "Gadem"},     {"ARIEL", "Ariel"},      {"TYUNYAN", "Chun"},     {"KENKYU1", "Fire"},
-        {"KENKYU2", "Ice"},     {"KENKYU3", "Heal"},     {"KENKYU4", "Drain"},    {"KENKYU5", "Hymn"},
-        {"KENKYU6", "Gale"},    {"KENKYU7", "Stars"},    {"KENKYU8", "Sky"},      {"KENKYU9", "Crops"},
-        {"KENKYU10", "Bells"},  {"KENKYU11", "Herbs"},   {"KENKYU12", "Runes"},   {"KENKYU13", "Smelt"},
-        {"KENKYU14", "Golems"}, {"KENKYU15", "Bats"},    {"KENKYU16", "Maps"},    {"KENKYU17", "Flares"},
-        {"KENKYU18", "Lore"},   {"KENSETU1", "Tower"},   {"KENSETU2", "Belfry"},  {"KENSETU3", "Roost"},
-        {"KENSETU4", "Kennel"}, {"KENSETU5", "Books"},   {"KENSETU6", "Farm"},    {"KENSETU7", "Charts"},
-        {"KENSETU8", "Market"}, {"KENSETU9", "Fount"},   {"KENSETU10", "Garden"}, {"KENSETU11", "Baths"},
-        {"KENSETU12", "Stage"}, {"TUKAIMA1", "Bat"},     {"TUKAIMA2", "Wolf"},    {"TUKAIMA3", "Imp"},
+    static const std::map<std::string, Words> kLabels = {
+        {"KARI", {"Hunt", "狩猎"}},        {"MIRYOU", {"Speech", "演说"}},    {"SAKUSEI", {"Raise", "征兵"}},
+        {"KEIYAKU", {"Pact", "契约"}},     {"KYUSOKU1", {"Rest", "休息"}},    {"TANSAKU1", {"Delve", "探险"}},
+        {"STATUS", {"Status", "状态"}},    {"ENSEI", {"Feast", "宴会"}},      {"HOZON", {"Save", "存档"}},
+        {"SHURYOU", {"Pass", "结束"}},     {"RYOUMIN", {"Aid", "救济"}},      {"BOKIN", {"Funds", "募捐"}},
+        {"KAIHATU", {"Mine", "采矿"}},     {"HANGYAKU", {"Patrol", "巡逻"}},  {"KYUSOKU2", {"Rest", "休息"}},
+        {"TANSAKU2", {"Delve", "探险"}},   {"SHOUNIN", {"Shop", "商店"}},     {"YOUHEI", {"Hire", "雇佣"}},
+        {"JOUHEKI", {"Walls", "城墙"}},    {"KENSETU", {"Build", "建设"}},    {"KYUSOKU3", {"Rest", "休息"}},
+        {"TANSAKU3", {"Delve", "探险"}},   {"HENSEI", {"Tame", "驯兽"}},      {"KENKYU", {"Study", "研究"}},
+        {"NEXT", {"Down", "下层"}},        {"BACK", {"Up", "上层"}},          {"TANSAKU", {"Search", "搜索"}},
+        {"RETURN", {"Back", "回城"}},      {"SKELTON", {"Bones", "骷髅兵"}},  {"GOLEM", {"Golem", "魔像"}},
+        {"GHOUL", {"Ghoul", "食尸鬼"}},    {"BARUBIE", {"Barbie", "巴尔比耶"}}, {"AZERU", {"Azel", "阿泽尔"}},
+        {"ZOHARU", {"Zohar", "佐哈尔"}},   {"DESTO", {"Desto", "德斯托"}},    {"KAIRU", {"Kyle", "凯尔"}},
+        {"GADEM", {"Gadem", "加德姆"}},    {"ARIEL", {"Ariel", "艾丽尔"}},    {"TYUNYAN", {"Chun", "春燕"}},
+        {"KENKYU1", {"Fire", "火焰"}},     {"KENKYU2", {"Ice", "寒冰"}},      {"KENKYU3", {"Heal", "治愈"}},
+        {"KENKYU4", {"Drain", "吸魔"}},    {"KENKYU5", {"Hymn", "圣歌"}},     {"KENKYU6", {"Gale", "疾风"}},
+        {"KENKYU7", {"Stars", "星象"}},    {"KENKYU8", {"Sky", "天文"}},      {"KENKYU9", {"Crops", "农耕"}},
+        {"KENKYU10", {"Bells", "铸钟"}},   {"KENKYU11", {"Herbs", "草药"}},   {"KENKYU12", {"Runes", "符文"}},
+        {"KENKYU13", {"Smelt", "冶炼"}},   {"KENKYU14", {"Golems", "魔像"}},  {"KENKYU15", {"Bats", "蝙蝠"}},
+        {"KENKYU16", {"Maps", "地图"}},    {"KENKYU17", {"Flares", "信号"}},  {"KENKYU18", {"Lore", "典籍"}},
+        {"KENSETU1", {"Tower", "塔楼"}},   {"KENSETU2", {"Belfry", "钟楼"}},  {"KENSETU3", {"Roost", "鸦舍"}},
+        {"KENSETU4", {"Kennel", "犬舍"}},  {"KENSETU5", {"Books", "书库"}},   {"KENSETU6", {"Farm", "农场"}},
+        {"KENSETU7", {"Charts", "图室"}},  {"KENSETU8", {"Market", "市场"}},  {"KENSETU9", {"Fount", "喷泉"}},
+        {"KENSETU10", {"Garden", "花园"}}, {"KENSETU11", {"Baths", "浴场"}},  {"KENSETU12", {"Stage", "舞台"}},
+        {"TUKAIMA1", {"Bat", "蝙蝠"}},     {"TUKAIMA2", {"Wolf", "狼"}},      {"TUKAIMA3", {"Imp", "小恶魔"}},
     };
     return kLabels;
 }
@@ -109,13 +180,13 @@ std::string CommandLabel(int menu, int item)
 {
     const std::string key = g_commandKeys[menu][item];
     if (key == "SAVE" || key == "LOAD")
-        return "Slot " + std::to_string(item + 1);
+        return T("Slot ", "存档 ") + std::to_string(item + 1);
     // The research and building menus go on to their second page with NEXT.
     if (key == "NEXT" && menu != 3)
-        return "More";
+        return T("More", "下页");
     auto it = CommandLabels().find(key);
     if (it != CommandLabels().end())
-        return it->second;
+        return T(it->second.english, it->second.chinese);
     std::fprintf(stderr, "corvan-demo-pictures: command key %s has no label\n", key.c_str());
     g_failed = true;
     return key;
@@ -139,10 +210,12 @@ void CommandMenus()
 }
 
 // The names of the rows of "charskill.dat", in order.
-const char* const kSkillNames[] = {"Blade Song", "Royal Call", "Heal Light", "Holy Guard", "Thrust",
-                                   "Twin Slash", "Fireball",   "Ice Rain",   "Slow",       "Mana Drain",
-                                   "Abacus Hit", "Heal",       "Mana Well",  "Iron Wall",  "Gale Step",
-                                   "Heavy Blow", "Last Stand", "Starfall",   "Ward Hymn",  "Venom Pin"};
+const Words kSkillNames[] = {
+    {"Blade Song", "剑舞"},   {"Royal Call", "王者号令"}, {"Heal Light", "治愈之光"}, {"Holy Guard", "圣盾"},
+    {"Thrust", "突刺"},       {"Twin Slash", "连斩"},     {"Fireball", "火球术"},     {"Ice Rain", "冰雨"},
+    {"Slow", "迟缓术"},       {"Mana Drain", "吸魔"},     {"Abacus Hit", "算盘连击"}, {"Heal", "恢复术"},
+    {"Mana Well", "魔力涌泉"}, {"Iron Wall", "铁壁"},     {"Gale Step", "疾风步"},    {"Heavy Blow", "重击"},
+    {"Last Stand", "舍身击"}, {"Starfall", "星落"},       {"Ward Hymn", "守护之歌"},  {"Venom Pin", "毒针"}};
 
 // The skills behind SKILL1 to SKILL7 on each battle command panel, as rows of "charskill.dat"
 // (-1: none). A panel shows the skills of the characters that fight with it, so the hired
@@ -159,10 +232,19 @@ constexpr int kPanelSkills[12][7] = {
 
 // The five battle items with the shop's prices (shop.sin's ITEMn_BUY_OK scenes).
 struct Ware {
-    const char* name;
+    Words name;
     int price;
 };
-constexpr Ware kItems[5] = {{"Herb", 30}, {"Elixir", 120}, {"Flame", 60}, {"Bolt", 200}, {"Ether", 150}};
+constexpr Ware kItems[5] = {{{"Herb", "药草"}, 30},
+                            {{"Elixir", "灵药"}, 120},
+                            {{"Flame", "火焰瓶"}, 60},
+                            {{"Bolt", "雷符"}, 200},
+                            {{"Ether", "魔力水"}, 150}};
+
+std::string Say(const Words& words)
+{
+    return T(words.english, words.chinese);
+}
 
 void BattlePanels()
 {
@@ -173,7 +255,7 @@ void BattlePanels()
             const int y = 15 + 27 * i;
             if (k == 12) {
                 if (i < 5)
-                    PricedCell(r, 20, y, 120, 25, kItems[i].name, kItems[i].price);
+                    PricedCell(r, 20, y, 120, 25, Say(kItems[i].name), kItems[i].price);
                 continue;
             }
             // The third cell runs away in the dungeon (the rulers' panels 1, 3 and 5) and opens
@@ -181,27 +263,34 @@ void BattlePanels()
             const bool dungeonPanel = k == 1 || k == 3 || k == 5;
             std::string label;
             if (i == 0)
-                label = "Attack";
+                label = T("Attack", "攻击");
             else if (i == 1)
-                label = "Defend";
+                label = T("Defend", "防御");
             else if (i == 2)
-                label = dungeonPanel ? "Run" : "Item";
+                label = dungeonPanel ? T("Run", "逃跑") : T("Item", "道具");
             else if (kPanelSkills[k][i - 3] >= 0)
-                label = kSkillNames[kPanelSkills[k][i - 3]];
+                label = Say(kSkillNames[kPanelSkills[k][i - 3]]);
             if (!label.empty())
                 Cell(r, 20, y, 120, 25, label);
         }
         Save(r, g_battleCommandPanelBitmaps[k]);  // rows 7 and 11 share a file
     }
-    Raster blank(120, 25);
-    blank.Button(0, 0, 120, 25, kDisabledFace, false);
-    blank.CentredText(0, 0, 120, 25, "- - -", 0x5A5A5A, 2);
-    Save(blank, "battle_button_blank.bmp");
-    Raster itemBlank(160, 25);
-    itemBlank.Button(0, 0, 160, 25, kDisabledFace, false);
-    itemBlank.CentredText(0, 0, 160, 25, "- - -", 0x5A5A5A, 2);
-    Save(itemBlank, "item_button_blank.bmp");
+    // A row with nothing in it looks empty: the paper of the panel with a faint groove, not a
+    // button of dashes that reads as a command.
+    for (const auto& [name, w] : {std::pair<const char*, int>{"battle_button_blank.bmp", 120},
+                                  std::pair<const char*, int>{"item_button_blank.bmp", 160}}) {
+        Raster blank(w, 25);
+        blank.VerticalGradient(0, 0, w, 25, Mix(kPaperTop, kPaperBottom, 1, 2), kPaperBottom);
+        blank.FillRect(8, 12, w - 16, 1, Mix(kPaperBottom, kBorder, 1, 4));
+        Save(blank, name);
+    }
 }
+
+// The first twelve rows of "char.dat", in order.
+const Words kCharacterNames[12] = {
+    {"Retiko", "蕾蒂西亚"}, {"Cris", "克里斯"}, {"Tokita", "时田"}, {"Faneru", "芙涅尔"},
+    {"Barbie", "巴尔比耶"}, {"Azel", "阿泽尔"}, {"Zohar", "佐哈尔"}, {"Desto", "德斯托尼亚斯"},
+    {"Kyle", "凯尔"},       {"Gadem", "加德姆"}, {"Ariel", "艾丽尔"}, {"Chun", "春燕"}};
 
 // A list of 13 rows at (10, 17 + 29 i), 160 x 25.
 Raster RowList(const std::string* labels, bool enabled = true)
@@ -219,7 +308,25 @@ void Lists()
     // The rows of "wepon.dat" and "acc.dat" in order, 13 per ruler: the list is the picture of
     // its table, so a cell and the row it stands for always name the same thing.
     // Prices are the tables' last column; the last row of each is never sold.
-    static const Ware kWares[6][13] = {
+    struct Priced {
+        const char* name;
+        int price;
+    };
+    // The Chinese names are the tables' own.
+    static const char* const kChineseWares[6][13] = {
+        {"木剑", "青铜剑", "细剑", "骑士剑", "银剑", "王家佩剑", "月光剑", "风之剑", "火焰剑", "冰霜剑", "雷霆剑",
+         "圣剑", "春祭之剑"},
+        {"木枪", "铁枪", "长枪", "骑兵枪", "钢枪", "重斧", "战锤", "银枪", "龙骨枪", "巨人之斧", "流星枪",
+         "守城者之枪", "誓约之枪"},
+        {"竹扇", "算盘", "铁扇", "魔导书", "橡木杖", "水晶杖", "金算盘", "星之书", "贤者之杖", "风铃扇", "古代典籍",
+         "天球仪", "白鸦羽笔"},
+        {"红缎带", "银戒指", "护身符", "皮手套", "王冠", "蝴蝶胸针", "幸运四叶草", "月石项链", "疾风靴", "红宝石耳环",
+         "女王斗篷", "不死鸟羽毛", "白鸦徽章"},
+        {"木盾", "铁护手", "锁子甲", "骑士盾", "军旗", "钢盔", "马刺", "狮子纹章", "板甲", "龙鳞盾", "战神腰带",
+         "不倒之盾", "白鸦战旗"},
+        {"眼镜", "墨水瓶", "丝绸长袍", "怀表", "智慧徽章", "魔力戒指", "商会印章", "星图", "隐者斗篷", "龙眼宝石",
+         "贤者之冠", "时之沙漏", "白鸦之眼"}};
+    static const Priced kWares[6][13] = {
         {{"Wood Sword", 50}, {"Gladius", 120}, {"Rapier", 200}, {"Longsword", 320}, {"Silvertip", 450},
          {"Royal Edge", 600}, {"Moonlight", 780}, {"Gale Edge", 950}, {"Flamberge", 1200}, {"Frostbite", 1200},
          {"Thunderer", 1500}, {"Holy Edge", 2400}, {"Spring Blade", -1}},
@@ -242,22 +349,21 @@ void Lists()
         Raster r(180, 405);
         Paper(r);
         for (int i = 0; i < 13; ++i)
-            PricedCell(r, 10, 17 + 29 * i, 160, 25, kWares[k][i].name, kWares[k][i].price);
+            PricedCell(r, 10, 17 + 29 * i, 160, 25, T(kWares[k][i].name, kChineseWares[k][i]), kWares[k][i].price);
         Save(r, g_equipmentListBitmaps[k]);
     }
     // Party cells: b <= 4 is character b - 1, 5-8 is b + 3, 9-12 is b - 5.
-    static const char* kNames[12] = {"Retiko", "Cris", "Tokita", "Faneru", "Barbie", "Azel",
-                                     "Zohar", "Desto", "Kyle", "Gadem", "Ariel", "Chun"};
     std::string party[13];
     for (int b = 1; b <= 12; ++b) {
         const int c = b <= 4 ? b - 1 : (b <= 8 ? b + 3 : b - 5);
-        party[b - 1] = kNames[c];
+        party[b - 1] = Say(kCharacterNames[c]);
     }
     Save(RowList(party), "choice2.bmp");
     Save(RowList(party, false), "choice1.bmp");
-    std::string shop[13] = {"Retiko", "Cris", "Tokita", "Items"};
+    std::string shop[13] = {Say(kCharacterNames[0]), Say(kCharacterNames[1]), Say(kCharacterNames[2]),
+                            T("Items", "道具")};
     Save(RowList(shop), "shop1.bmp");
-    std::string kinds[13] = {"Weapons", "Accessories"};
+    std::string kinds[13] = {T("Weapons", "武器"), T("Accessories", "饰品")};
     Save(RowList(kinds), "shop2.bmp");
 }
 
@@ -265,28 +371,31 @@ void SmallWindows()
 {
     Raster ok(160, 80);
     Paper(ok);
-    LabelFits("Are you sure?", 160 - 2 * 6);
-    ok.CentredText(0, 10, 160, 20, "Are you sure?", kInk, kLabelScale, Raster::kNoShadow, true);
-    Cell(ok, 20, 40, 40, 20, "Yes");
-    Cell(ok, 100, 40, 40, 20, "No");
+    const std::string sure = T("Are you sure?", "确定吗？");
+    LabelFits(sure, 160 - 2 * kLabelMargin);
+    const int surePx = LabelPixels(sure, 160 - 2 * kLabelMargin);
+    Label(ok, (160 - LabelWidth(sure, surePx)) / 2, 10, 20, sure, surePx, kInk, Raster::kNoShadow);
+    Cell(ok, 20, 40, 40, 20, T("Yes", "是"));
+    Cell(ok, 100, 40, 40, 20, T("No", "否"));
     Save(ok, "ok_cancel_window.bmp");
 
     Raster num(160, 100);
     Paper(num);
     num.FillRect(38, 18, 84, 44, 0x2A1E12);
     num.FrameRect(38, 18, 84, 44, kGold, 1);
-    Cell(num, 10, 70, 40, 20, "OK");
-    Cell(num, 110, 70, 40, 20, "No");
+    Cell(num, 10, 70, 40, 20, T("OK", "确定"));
+    Cell(num, 110, 70, 40, 20, T("No", "取消"));
     Cell(num, 10, 20, 20, 40, "<");
     Cell(num, 130, 20, 20, 40, ">");
     Save(num, "inp_num_window.bmp");
 
-    static const char* kTroops[6] = {"Bones", "Golem", "Ghoul", "Bat", "Wolf", "Imp"};
+    static const Words kTroops[6] = {{"Bones", "骷髅兵"}, {"Golem", "魔像"}, {"Ghoul", "食尸鬼"},
+                                     {"Bat", "蝙蝠"},     {"Wolf", "狼"},     {"Imp", "小恶魔"}};
     Raster troops(180, 330);
     Paper(troops);
-    troops.CentredText(0, 10, 180, 20, "TROOPS", kBorder, 2);
+    troops.CentredText(0, 10, 180, 20, T("TROOPS", "部队"), kBorder, 2);
     for (int i = 0; i < 6; ++i) {
-        Cell(troops, 10, 38 + 48 * i, 80, 40, kTroops[i]);
+        Cell(troops, 10, 38 + 48 * i, 80, 40, Say(kTroops[i]));
         troops.FillRect(92, 38 + 48 * i, 80, 40, 0x2A1E12);
     }
     Save(troops, "status_subunit.bmp");
@@ -343,7 +452,11 @@ struct Looks {
 
 Looks LooksOf(int face)
 {
-    return {Mix(Hue(face), 0x000000, face % 3, 5), face % 4 == 3 ? 0xC68E5Eu : 0xF3CFA8u, Hue(face + 5)};
+    if (face < 12)
+        return {Mix(Hue(face), 0x000000, face % 3, 5), face % 4 == 3 ? 0xC68E5Eu : 0xF3CFA8u, Hue(face + 5)};
+    // The twelve hues come round again from face 12: later faces take lighter hair and other
+    // clothes, so a guest never wears the face of a ruler twelve rows before her.
+    return {Mix(Hue(face * 5), 0xFFFFFF, 1 + face % 2, 5), face % 4 == 3 ? 0xC68E5Eu : 0xF3CFA8u, Hue(face + 3)};
 }
 
 // A portrait of 220 x 280: face, hair in the character's colour, and an expression per frame.
@@ -405,16 +518,38 @@ void Balloon(const char* name, bool tailRight)
     Save(r, name);
 }
 
+// The skill rows of "char.dat" for the first twelve characters (-1: none).
+constexpr int kCharacterSkills[12][7] = {
+    {0, 1, 2, 3, 17, -1, -1},   {4, 5, 13, 16, -1, -1, -1},   {6, 7, 8, 10, 12, -1, -1},
+    {6, 7, 11, 9, 18, 14, 17},  {15, -1, 14, -1, -1, -1, -1}, {6, 8, -1, -1, -1, -1, -1},
+    {16, 13, -1, -1, -1, -1, -1}, {7, 9, 17, -1, -1, -1, -1}, {15, -1, 14, -1, -1, -1, -1},
+    {15, -1, -1, -1, -1, -1, -1}, {-1, 11, 14, -1, -1, -1, -1}, {15, -1, 14, -1, -1, -1, -1},
+};
+
 void StatusWindows()
 {
-    static const char* kNames[12] = {"Retiko", "Cris", "Tokita", "Faneru", "Barbie", "Azel",
-                                     "Zohar", "Desto", "Kyle", "Gadem", "Ariel", "Chun"};
     for (int c = 0; c < 12; ++c) {
         Raster r(560, 580);
         Paper(r);
         r.VerticalGradient(12, 12, 536, 40, Hue(c), Mix(Hue(c), 0x000000, 1, 2));
-        r.Text(24, 19, kNames[c], 0xFFFFFF, 4);
+        const std::string name = Say(kCharacterNames[c]);
+        if (Raster::IsAscii(name))
+            r.Text(24, 19, name, 0xFFFFFF, 4);
+        else
+            r.FaceText(24, 16, name, 0xFFFFFF, 32, true);
         // Portrait frame at the top right, weapon and troop plates at the left.
+        const std::string title = T("STATUS", "状态");
+        r.FaceText(536 - Raster::FaceTextWidth(title, 20, true), 22, title, 0xFFF6E0, 20, true);
+        // The skills this character has, from its row of "char.dat", beside a heading.
+        r.FrameRect(18, 58, 300, 70, kBorder, 1);
+        std::vector<std::string> skills{T("Skills:", "技能：")};
+        for (int skill : kCharacterSkills[c])
+            if (skill >= 0)
+                skills.push_back(Say(kSkillNames[skill]));
+        for (size_t i = 0; i < skills.size(); ++i) {
+            const int px = Raster::IsAscii(skills[i]) ? 13 : 16;
+            r.FaceText(26 + 98 * int(i % 3), 62 + 21 * int(i / 3), skills[i], i == 0 ? kBorder : kInk, px, true);
+        }
         r.FillRect(330, 62, 200, 290, 0xEADCC0);
         r.FrameRect(330, 62, 200, 290, kBorder, 2);
         Raster face(220, 280, 0xEADCC0);
@@ -422,23 +557,29 @@ void StatusWindows()
         for (int y = 0; y < 280; ++y)
             for (int x = 10; x < 208; ++x)
                 r.Set(322 + x, 68 + y * 280 / 290, face.At(x, y));
-        Cell(r, 51, 132, 93, 31, "Troop");
-        Cell(r, 51, 165, 93, 31, "Count");
-        Cell(r, 52, 278, 93, 31, "Weapon");
-        Cell(r, 52, 311, 93, 31, "Gear");
+        Cell(r, 51, 132, 93, 31, T("Troop", "兵种"));
+        Cell(r, 51, 165, 93, 31, T("Count", "兵数"));
+        Cell(r, 52, 278, 93, 31, T("Weapon", "武器"));
+        Cell(r, 52, 311, 93, 31, T("Gear", "饰品"));
         r.FrameRect(143, 130, 140, 66, kBorder, 1);
         r.FrameRect(143, 276, 140, 66, kBorder, 1);
-        struct Label {
+        struct StatLabel {
             int x, y;
-            const char* text;
+            Words text;
         };
-        const Label kLabels[] = {
-            {20, 396, "LEVEL"}, {20, 428, "EXP"},     {20, 460, "NEXT"},   {20, 492, "ATTACK"}, {20, 524, "DEFENSE"},
-            {200, 428, "MAXHP"}, {200, 460, "HP"},    {200, 492, "AGIL."}, {200, 524, "MAGIC"},
-            {352, 428, "MAXMP"}, {352, 460, "MP"},    {352, 492, "CRIT."}, {352, 524, "COMMAND"},
+        const StatLabel kLabels[] = {
+            {20, 396, {"LEVEL", "等级"}},   {20, 428, {"EXP", "经验"}},    {20, 460, {"NEXT", "下一级"}},
+            {20, 492, {"ATTACK", "攻击"}},  {20, 524, {"DEFENSE", "防御"}}, {200, 428, {"MAXHP", "最大HP"}},
+            {200, 460, {"HP", "HP"}},       {200, 492, {"AGIL.", "敏捷"}},  {200, 524, {"MAGIC", "魔力"}},
+            {352, 428, {"MAXMP", "最大MP"}}, {352, 460, {"MP", "MP"}},      {352, 492, {"CRIT.", "会心"}},
+            {352, 524, {"COMMAND", "统率"}},
         };
-        for (const Label& l : kLabels)
-            r.Text(l.x, l.y + 8, l.text, kInk, 2);
+        for (const StatLabel& l : kLabels) {
+            if (g_english)
+                r.Text(l.x, l.y + 8, l.text.english, kInk, 2);
+            else
+                r.FaceText(l.x, l.y + 5, l.text.chinese, kInk, 18, true);
+        }
         Save(r, g_statusWindowBitmaps[c]);
     }
 }
@@ -464,19 +605,28 @@ void Castle(Raster& r, int x, int base, int scale, uint32_t stone)
     r.FillRect(x + 68 * scale, base - 30 * scale, 24 * scale, 30 * scale, 0x2A1A10);
 }
 
+Raster Dimmed(const Raster& picture)
+{
+    Raster dim(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            dim.Set(x, y, Mix(picture.At(x, y), 0x000000, 11, 20));
+    return dim;
+}
+
 void Backgrounds()
 {
     Raster logo(800, 625);
     logo.VerticalGradient(0, 0, 800, 625, 0x101830, 0x302048);
     logo.CentredText(0, 220, 800, 100, "CORVAN", 0xF0D890, 12, 0x000000);
-    logo.CentredText(0, 340, 800, 40, "an open engine - demo game", 0xC8C0E0, 3);
+    logo.CentredText(0, 340, 800, 40, T("an open engine - demo game", "开源引擎 · 演示游戏"), 0xC8C0E0, 3);
     Save(logo, "LOGO.BMP");
 
     Raster title = Scenery(0x1A2A5A, 0xE0905A, 0x2E4A2A, 420);
     Castle(title, 80, 420, 2, 0x6A6A80);
     title.CentredText(0, 60, 800, 90, "CORVAN", 0xFFF0C0, 10, 0x301010);
-    title.CentredText(0, 150, 800, 30, "Three rulers, one castle", 0xFFFFFF, 3, 0x301010);
-    const char* kButtons[3] = {"NEW GAME", "LOAD", "EXIT"};
+    title.CentredText(0, 150, 800, 30, T("Three rulers, one castle", "三位君主，一座城堡"), 0xFFFFFF, 3, 0x301010);
+    const char* kButtons[3] = {T("NEW GAME", "新游戏"), T("LOAD", "读取进度"), T("EXIT", "退出")};
     for (int i = 0; i < 3; ++i) {
         const int y = 312 + 61 * i;
         title.RoundRect(502, y, 271, 42, 8, kBorder);
@@ -493,6 +643,8 @@ void Backgrounds()
         town.FillRect(hx + 35, hy + 35, 20, 35, 0x4A2A1A);
     }
     Save(town, "town.bmp");
+    // The staff roll writes white over its pages: it shows the town and the throne room dimmed.
+    Save(Dimmed(town), "roll_town.bmp");
 
     Raster throne = Scenery(0x3A1A2A, 0x6A2A3A, 0x4A3A3A, 430);
     throne.FillRect(320, 150, 160, 280, 0x8A6A2A);
@@ -502,6 +654,7 @@ void Backgrounds()
     for (int p = 0; p < 4; ++p)
         throne.FillRect(60 + p * 210, 60, 40, 370, 0x8A7A7A);
     Save(throne, "gyokuza.bmp");
+    Save(Dimmed(throne), "roll_gyokuza.bmp");
 
     Raster dungeon = Scenery(0x101010, 0x2A2A30, 0x3A3A40, 380);
     for (int b = 0; b < 12; ++b)
@@ -510,10 +663,11 @@ void Backgrounds()
     Save(dungeon, "dungeon.bmp");
 
     Raster select = Scenery(0x20304A, 0x50608A, 0x2A3A4A, 500);
-    select.CentredText(0, 30, 800, 40, "Choose your party", 0xFFF0C0, 4, 0x101010);
+    select.CentredText(0, 30, 800, 40, T("Choose your party", "选择出战的队伍"), 0xFFF0C0, 4, 0x101010);
     // The list confirms with the right button only, which nothing on the screen would show.
-    select.CentredText(0, 520, 800, 20, "Click names to mark them", 0xFFF0C0, 2, 0x101010);
-    select.CentredText(0, 552, 800, 20, "Right click to confirm the party", 0xFFFFFF, 2, 0x101010);
+    select.CentredText(0, 520, 800, 20, T("Click names to mark them", "点击名字选择同伴"), 0xFFF0C0, 2, 0x101010);
+    select.CentredText(0, 552, 800, 20, T("Right click to confirm the party", "按右键确定队伍"), 0xFFFFFF, 2,
+                       0x101010);
     Save(select, "char_select.bmp");
 
     Raster wall = Scenery(0x6A8AB0, 0xB0C8D8, 0x7A6A50, 300);
@@ -521,8 +675,19 @@ void Backgrounds()
         for (int x = (y / 30) % 2 * 40; x < 800; x += 80)
             wall.FrameRect(x, y, 80, 30, 0x5A4A3A, 1);
     Save(wall, "battle_wall.bmp");
-    Raster castle = Scenery(0x2A1A3A, 0x7A4A6A, 0x5A5A6A, 320);
-    Castle(castle, 240, 320, 2, 0x4A4A5A);
+    // The castle at night (the imps' chase); the slimes are fought on the wall by day.
+    Raster castle = Scenery(0x060A1E, 0x24305A, 0x2A2E3A, 320);
+    uint32_t seed = 777;  // a fixed sequence, so the picture is the same on every build
+    for (int i = 0; i < 90; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int sx = int((seed >> 16) % 800);
+        seed = seed * 1103515245u + 12345u;
+        castle.FillRect(sx, int((seed >> 16) % 230), 1 + i % 2, 1 + i % 2, 0xF0F0FF);
+    }
+    castle.Ellipse(466, 30, 22, 22, 0xFFF4C8);  // between the towers, clear of the allies' values
+    Castle(castle, 240, 320, 2, 0x3A3E52);
+    for (int w = 0; w < 3; ++w)
+        castle.FillRect(240 + 130 * w + 24, 170, 12, 18, 0xF0C050);
     Save(castle, "battle_castle.bmp");
     Raster cave = Scenery(0x0A0A0C, 0x20202A, 0x30302A, 340);
     Save(cave, "battle_dungeon.bmp");
@@ -608,28 +773,41 @@ void Boards()
     Raster date(120, 120);
     date.VerticalGradient(0, 0, 120, 120, kPaperTop, kPaperBottom);
     date.FrameRect(0, 0, 120, 120, kBorder, 3);
-    date.Text(62, 24, "MONTH", kBorder, kLabelScale, true);
-    date.Text(68, 78, "WEEK", kBorder, kLabelScale, true);
+    // The English words keep four pixels from the frame's inner edge (x 117).
+    if (g_english) {
+        date.Text(58, 24, "MONTH", kBorder, kLabelScale, true);
+        date.Text(66, 78, "WEEK", kBorder, kLabelScale, true);
+    } else {
+        date.FaceText(70, 20, "月", kBorder, 24, true);
+        date.FaceText(76, 74, "周", kBorder, 24, true);
+    }
     Save(date, "date.bmp");
 
     Raster floor(200, 175);
     Paper(floor);
-    floor.CentredText(0, 14, 200, 20, "DUNGEON FLOOR", kBorder, 2);
+    floor.CentredText(0, 14, 200, 20, T("DUNGEON FLOOR", "地下城"), kBorder, 2);
     floor.FillRect(28, 50, 94, 62, 0x20184A);
-    floor.Text(145, 100, "F", kInk, 3);
+    if (g_english)
+        floor.Text(145, 100, "F", kInk, 3);
+    else
+        floor.FaceText(140, 94, "层", kInk, 28, true);
     Save(floor, "floor.bmp");
 
-    static const char* kValues[5] = {"GOLD", "FOOD", "IRON", "FAME", "FAITH"};
+    static const Words kValues[5] = {{"GOLD", "金钱"}, {"FOOD", "粮食"}, {"IRON", "铁矿"}, {"FAME", "名声"},
+                                     {"FAITH", "信仰"}};
     Raster castle(200, 280);
     Paper(castle);
-    castle.CentredText(0, 12, 200, 16, "KINGDOM", kBorder, 2);
+    castle.CentredText(0, 12, 200, 16, T("KINGDOM", "王国"), kBorder, 2);
     for (int i = 0; i < 5; ++i) {
-        castle.Text(14, 38 + 48 * i + 14, kValues[i], kInk, 2);
+        if (g_english)
+            castle.Text(14, 38 + 48 * i + 14, kValues[i].english, kInk, 2);
+        else
+            castle.FaceText(14, 38 + 48 * i + 12, kValues[i].chinese, kInk, 20, true);
         castle.FillRect(90, 36 + 48 * i, 104, 44, 0x2A1E12);
     }
     Save(castle, "status_siro.bmp");
 
-    static const char* kRulers[3] = {"Retiko", "Cris", "Tokita"};
+    const std::string kRulers[3] = {Say(kCharacterNames[0]), Say(kCharacterNames[1]), Say(kCharacterNames[2])};
     Raster names(180, 240);
     for (int i = 0; i < 3; ++i) {
         names.VerticalGradient(0, 80 * i, 180, 80, Hue(i), Mix(Hue(i), 0x000000, 1, 2));
@@ -671,7 +849,22 @@ void Monster(Raster& r, const std::string& sprite, uint32_t body)
 {
     auto is = [&](const char* part) { return sprite.find(part) != std::string::npos; };
     const uint32_t dark = Mix(body, 0x000000, 1, 2);
-    if (is("fly") || is("devil") || is("dragon") || is("sakyubas")) {  // wings behind the body
+    if (is("fly")) {  // an insect: pale wings above a round body, two great red eyes, six legs
+        r.Ellipse(34, 34, 26, 16, 0xD8E4F0);
+        r.Ellipse(86, 34, 26, 16, 0xD8E4F0);
+        for (int leg = 0; leg < 3; ++leg) {
+            r.FillRect(28, 78 + 10 * leg, 20, 3, dark);
+            r.FillRect(72, 78 + 10 * leg, 20, 3, dark);
+        }
+        r.Ellipse(60, 80, 28, 26, body);
+        r.Ellipse(60, 54, 24, 20, dark);
+        r.Ellipse(46, 50, 12, 13, 0xB02020);
+        r.Ellipse(74, 50, 12, 13, 0xB02020);
+        r.Ellipse(43, 46, 3, 3, 0xFFC0C0);
+        r.Ellipse(71, 46, 3, 3, 0xFFC0C0);
+        return;
+    }
+    if (is("devil") || is("dragon") || is("sakyubas")) {  // wings behind the body
         r.Triangle(8, 30, 40, 60, 20, 92, dark);
         r.Triangle(112, 30, 80, 60, 100, 92, dark);
     }
@@ -729,23 +922,20 @@ void Sprites()
             r.FillRect(50, 40, 5, 5, 0x2A1A10);
             r.FillRect(66, 40, 5, 5, 0x2A1A10);
         } else {
-            Monster(r, g_battleSpriteBitmaps[i], body);
+            const std::string sprite = g_battleSpriteBitmaps[i];
+            // The slimes of the demo are green (绿史莱姆 says so), the fly a dull grey-brown.
+            const uint32_t colour = sprite.find("slime") != std::string::npos ? 0x3CB44B
+                                    : sprite.find("fly") != std::string::npos ? 0x5A4A3A
+                                                                              : body;
+            Monster(r, sprite, colour);
         }
         Save(r, g_battleSpriteBitmaps[i]);
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Every picture, in the edition g_english says.
+void DrawAll()
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: corvan-demo-pictures GAMEDIR\n");
-        return 2;
-    }
-    g_out = fs::path(argv[1]) / "BMP";
-    std::error_code ec;
-    fs::create_directories(g_out, ec);
     Backgrounds();
     SceneBackgrounds();
     Boards();
@@ -760,6 +950,27 @@ int main(int argc, char** argv)
     Balloon("fukidasi_r.bmp", false);
     StatusWindows();
     Sprites();
-    std::printf("demo pictures: %d files in %s\n", g_written, g_out.string().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: corvan-demo-pictures GAMEDIR\n");
+        return 2;
+    }
+    g_chinese = fs::path(argv[1]) / "BMP";
+    const fs::path english = fs::path(argv[1]) / "lang" / "en" / "BMP";
+    std::error_code ec;
+    fs::remove_all(english, ec);
+    for (const fs::path& out : {g_chinese, english}) {
+        g_out = out;
+        g_english = out == english;
+        fs::create_directories(g_out, ec);
+        DrawAll();
+        std::printf("demo pictures: %d files in %s\n", g_written, g_out.string().c_str());
+        g_written = 0;
+    }
     return g_failed ? 1 : 0;
 }

@@ -1,10 +1,15 @@
 #include "Raster.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+
+#include "platform/sdl/FontCache.h"
 
 namespace {
 
@@ -250,11 +255,70 @@ int Raster::Text(int x, int y, const std::string& text, uint32_t rgb, int scale,
 void Raster::CentredText(int x, int y, int w, int h, const std::string& text, uint32_t rgb, int scale,
                          uint32_t shadow, bool tight)
 {
+    if (!IsAscii(text)) {
+        const int px = 8 * scale;
+        const int tx = x + (w - FaceTextWidth(text, px, true)) / 2;
+        const int ty = y + (h - px) / 2;
+        if (shadow != kNoShadow)
+            FaceText(tx + 1, ty + 1, text, shadow, px, true);
+        FaceText(tx, ty, text, rgb, px, true);
+        return;
+    }
     const int tx = x + (w - TextWidth(text, scale, tight)) / 2;
     const int ty = y + (h - 7 * scale) / 2;
     if (shadow != kNoShadow)
         Text(tx + 1, ty + 1, text, shadow, scale, tight);
     Text(tx, ty, text, rgb, scale, tight);
+}
+
+bool Raster::IsAscii(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+namespace {
+
+TextFont* FaceFor(const std::string& text, int px, bool bold)
+{
+    TextFont* font = Raster::IsAscii(text) ? OpenLatinFont(px, bold) : OpenTextFont(px, bold);
+    if (!font) {
+        std::fprintf(stderr, "corvan-demo-pictures: no face for \"%s\"\n", text.c_str());
+        std::exit(1);
+    }
+    return font;
+}
+
+}  // namespace
+
+int Raster::FaceTextWidth(const std::string& text, int px, bool bold)
+{
+    return text.empty() ? 0 : ::TextWidth(FaceFor(text, px, bold), text);
+}
+
+int Raster::FaceText(int x, int y, const std::string& text, uint32_t rgb, int px, bool bold)
+{
+    if (text.empty())
+        return 0;
+    const Rgb ink = ToRgb(rgb);
+    SDL_Surface* line = RenderTextLine(FaceFor(text, px, bold), text, ink.r, ink.g, ink.b);
+    if (!line)
+        return 0;
+    SDL_LockSurface(line);
+    for (int row = 0; row < line->h; ++row) {
+        const auto* pixels = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(line->pixels) + row * line->pitch);
+        for (int col = 0; col < line->w; ++col) {
+            const int alpha = int(pixels[col] >> 24);
+            if (alpha > 0 && x + col >= 0 && x + col < m_w && y + row >= 0 && y + row < m_h)
+                Set(x + col, y + row, Mix(At(x + col, y + row), rgb, alpha, 255));
+        }
+    }
+    SDL_UnlockSurface(line);
+    const int width = line->w;
+    SDL_FreeSurface(line);
+    return width;
 }
 
 void Raster::SegmentDigit(int x, int y, int w, int h, int digit, uint32_t rgb, uint32_t outline)

@@ -37,7 +37,14 @@ public:
     // `tight`, which lets labels keep a legible size on narrow buttons. Returns the width drawn.
     int Text(int x, int y, const std::string& text, uint32_t rgb, int scale = 1, bool tight = false);
     static int TextWidth(const std::string& text, int scale = 1, bool tight = false);
-    // Centred in the box, with a one-pixel shadow when shadow != kNoShadow.
+    // Text in the game's own faces, `px` pixels a line: the Song face when the text holds more
+    // than ASCII (CJK labels), else the Latin face, proportional and narrower than the built-in
+    // font. Antialiased over what is there; returns the width drawn.
+    int FaceText(int x, int y, const std::string& text, uint32_t rgb, int px, bool bold = false);
+    static int FaceTextWidth(const std::string& text, int px, bool bold = false);
+    static bool IsAscii(const std::string& text);
+    // Centred in the box, with a one-pixel shadow when shadow != kNoShadow. Text beyond ASCII
+    // goes through the Song face, bold, at 8 pixels a line per font pixel.
     void CentredText(int x, int y, int w, int h, const std::string& text, uint32_t rgb, int scale,
                      uint32_t shadow = kNoShadow, bool tight = false);
     static constexpr uint32_t kNoShadow = 0xFFFFFFFF;

@@ -319,6 +319,8 @@ int CGameApp::Run(int argc, char** argv)
         }
         std::vector<std::string> problems;
         translator.LoadFolder(langFolder->string(), problems);
+        // A translation ships the pictures whose words differ in its own BMP/.
+        GameFiles().SetReplacements("BMP", *langFolder);
         for (const std::string& problem : problems)
             std::fprintf(stderr, "corvan: %s\n", problem.c_str());
     }

@@ -134,6 +134,12 @@ std::optional<fs::path> FileLookup::Resolve(std::string_view gamePath)
         WarnRefused(gamePath);
         return std::nullopt;
     }
+    if (m_replacements && parts->size() > 1 && LowerAscii(parts->front()) == m_replacedFolder) {
+        std::error_code ec;
+        auto replaced = m_replacements->Resolve(gamePath);
+        if (replaced && fs::is_regular_file(*replaced, ec))
+            return replaced;
+    }
     fs::path dir = m_root;
     for (size_t i = 0; i < parts->size(); ++i) {
         // Only the file itself warns of a case clash: folders are named by the game's own
@@ -174,6 +180,15 @@ void FileLookup::Invalidate()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_listings.clear();
+    if (m_replacements)
+        m_replacements->Invalidate();
+}
+
+void FileLookup::SetReplacements(std::string_view gameFolder, const fs::path& root)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_replacedFolder = LowerAscii(gameFolder);
+    m_replacements = root.empty() ? nullptr : std::make_unique<FileLookup>(root);
 }
 
 FileLookup& GameFiles()

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -31,6 +32,11 @@ public:
     // Forgets the cached listings (after the game writes files of its own).
     void Invalidate();
 
+    // Files under the game folder `gameFolder` ("BMP") are looked for first under `root` (a
+    // translation's folder holding its own BMP/), so a translation replaces only the pictures
+    // that differ. Reads only: writes still go to the game folder. An empty root removes it.
+    void SetReplacements(std::string_view gameFolder, const std::filesystem::path& root);
+
     // Splits on '\' and '/', dropping empty and "." components; nothing when the name is
     // absolute or climbs with "..".
     static std::optional<std::vector<std::string>> SplitGamePath(std::string_view gamePath);
@@ -47,6 +53,8 @@ private:
 
     std::filesystem::path m_root;
     std::mutex m_lock;
+    std::string m_replacedFolder;  // lower case
+    std::unique_ptr<FileLookup> m_replacements;
     std::map<std::filesystem::path, Listing> m_listings;
     bool m_warned = false;
     std::set<std::string> m_warnedClashes;  // a clash is said once, however often it is met

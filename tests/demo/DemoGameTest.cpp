@@ -15,6 +15,7 @@
 
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
+#include "data/TextEncoding.h"
 #include "platform/FileLookup.h"
 #include "script/ScriptEngine.h"
 
@@ -236,12 +237,13 @@ TEST_F(DemoGame, ShownTextsReferToNoStringVariable)
     }
 }
 
-// What a path through the main script met: its weeks, its fights, the last picture before the
-// staff roll (the ending's) and the flags it left.
+// What a path through the main script met: its weeks, its fights, the picture its ending is told
+// over (the picture before the ending's title line, "——结局...") and the flags it left.
 struct StoryRun {
     std::vector<Step> steps;
     int weeks = 0;
     int fights = 0;
+    std::string picture;
     std::string endingPicture;
 };
 
@@ -270,7 +272,9 @@ StoryRun PlayStory(CScriptEngine& e, std::vector<int32_t>& cells, std::vector<in
             if (++run.weeks == clapperWeek)
                 cells[114] = 1;
         } else if (code == ScriptCode::Picture) {
-            run.endingPicture = step.args[0];
+            run.picture = step.args[0];
+        } else if (code == ScriptCode::Text && GbkToUtf8(step.args[0]).rfind("——结局", 0) == 0) {
+            run.endingPicture = run.picture;
         } else if (code == ScriptCode::Roll) {
             break;
         }
@@ -421,3 +425,31 @@ TEST_F(DemoGame, LevelUpRaisesTheLevelByOneAndStopsAtTen)
 }
 
 }  // namespace
+
+// The English edition's pictures stand in for the game's: each has a picture of its name in the
+// game, of the same size (the panels' cells are laid out on it), and differs from it (a copy of
+// the same picture would be shipped for nothing). The pictures with words are among them.
+TEST_F(DemoGame, EnglishPicturesReplaceGamePicturesOfTheirSize)
+{
+    auto sizeOf = [](const std::string& bytes) {
+        int32_t w = 0, h = 0;
+        if (bytes.size() >= 26) {
+            std::memcpy(&w, bytes.data() + 18, 4);
+            std::memcpy(&h, bytes.data() + 22, 4);
+        }
+        return std::make_pair(w, h);
+    };
+    std::set<std::string> english;
+    for (const auto& item : std::filesystem::directory_iterator(kDemo / "lang" / "en" / "BMP")) {
+        const std::string name = item.path().filename().string();
+        english.insert(name);
+        const std::string translated = ReadBytes(item.path());
+        const std::string original = ReadBytes(kDemo / "BMP" / name);
+        ASSERT_FALSE(original.empty()) << name << " replaces no picture of the game";
+        EXPECT_EQ(sizeOf(translated), sizeOf(original)) << name;
+        EXPECT_NE(translated, original) << name;
+    }
+    for (const char* worded : {"TITLE.BMP", "command_retiko.bmp", "battle_comand_item.bmp", "choice2.bmp", "date.bmp",
+                               "status_retiko.bmp", "ok_cancel_window.bmp"})
+        EXPECT_TRUE(english.count(worded)) << worded;
+}

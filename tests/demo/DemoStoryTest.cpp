@@ -48,7 +48,7 @@ public:
         fs::remove_all(m_root);
         fs::create_directories(Game());
         fs::copy(kDemo / "SIN", Game() / "SIN", fs::copy_options::recursive);
-        for (const char* folder : {"BMP", "MUSIC", "DAT"})
+        for (const char* folder : {"BMP", "MUSIC", "DAT", "lang"})
             fs::create_directory_symlink(kDemo / folder, Game() / folder);
     }
     ~DemoCopy() { fs::remove_all(m_root); }
@@ -57,13 +57,15 @@ public:
     fs::path Shots() const { return m_root / "shots"; }
     Surface Shot(const std::string& name) const { return LoadPicture(Shots() / (name + ".png")); }
     Surface Bmp(const std::string& name) const { return LoadPicture(Game() / "BMP" / name); }
+    Surface EnglishBmp(const std::string& name) const { return LoadPicture(Game() / "lang" / "en" / "BMP" / name); }
 
 
     // Plays a replay; the exit status and what the game said on stderr.
-    std::pair<int, std::string> Play(const std::string& replay) const
+    std::pair<int, std::string> Play(const std::string& replay, const std::string& options = "") const
     {
         const ProgramResult r = RunCorvanHeadless("--data " + Game().string() + " --input " +
-                                                  (kReplays / replay).string() + " --shots " + Shots().string());
+                                                  (kReplays / replay).string() + " --shots " + Shots().string() +
+                                                  " " + options);
         return {r.status, r.out};
     }
 
@@ -150,17 +152,17 @@ TEST(DemoStory, FirstChoiceBellTowerNowLeadsToTheFight)
     EXPECT_EQ(magentaIn(hover, 88), 0);
     EXPECT_EQ(magentaIn(choice, 60), 0) << "before the mouse came";
 
-    // The bell tower: the castle with the slime keyed onto it at (340, 300).
-    const Surface castle = demo.Bmp("battle_castle.bmp");
+    // The bell tower by day: the wall with the slime keyed onto it at (340, 300).
+    const Surface wall = demo.Bmp("battle_wall.bmp");
     const Surface slime = demo.Bmp("b_slime.bmp");
     const Surface tower = demo.Shot("bell-tower");
-    ASSERT_TRUE(castle && slime && tower);
+    ASSERT_TRUE(wall && slime && tower);
     const uint32_t key = 0x0000FF;
     int slimePixels = 0;
     // Rows above the lower balloon, which covers the slime's foot.
     for (int y = 0; y < slime->h && 300 + y < 380; y += 4)
         for (int x = 0; x < slime->w; x += 4) {
-            const uint32_t want = Pixel(slime, x, y) == key ? Pixel(castle, 340 + x, 300 + y) : Pixel(slime, x, y);
+            const uint32_t want = Pixel(slime, x, y) == key ? Pixel(wall, 340 + x, 300 + y) : Pixel(slime, x, y);
             if (Pixel(slime, x, y) != key)
                 ++slimePixels;
             ASSERT_EQ(Pixel(tower, 340 + x, 300 + y), want) << x << "," << y;
@@ -219,13 +221,13 @@ TEST(DemoStory, SecondChoiceGoesThroughTheWeekToTheEndingTheStaffRollAndTheTitle
 }
 
 // The two endings, each played from the title through four weeks of commands, a fight and the
-// staff roll back to the title: the festival ends in the town by day, the postponed one at night.
+// staff roll back to the title: both close at night, when the town has gone to sleep.
 TEST(DemoStory, EachEndingFollowsTheChoicesAndTheFightsToTheTitle)
 {
     const struct {
         const char* replay;
         const char* picture;
-    } kEndings[] = {{"festival.txt", "town.bmp"}, {"postponed.txt", "night.bmp"}};
+    } kEndings[] = {{"festival.txt", "night.bmp"}, {"postponed.txt", "night.bmp"}};
     for (const auto& ending : kEndings) {
         SCOPED_TRACE(ending.replay);
         DemoCopy demo(std::string("ending-") + ending.picture);
@@ -257,10 +259,10 @@ TEST(DemoStory, TheWeekOfCommandsSavesAndTheSaveLoads)
     const Surface throne = demo.Bmp("gyokuza.bmp");
     const Surface dungeon = demo.Bmp("dungeon.bmp");
     const Surface town = demo.Bmp("town.bmp");
-    const Surface castle = demo.Bmp("battle_castle.bmp");
+    const Surface wall = demo.Bmp("battle_wall.bmp");
     const Surface turn = demo.Shot("turn");
     const Surface ruler1 = demo.Shot("ruler1");
-    ASSERT_TRUE(throne && dungeon && town && castle && turn && ruler1);
+    ASSERT_TRUE(throne && dungeon && town && wall && turn && ruler1);
     const int x = kBoardFreeX, y = kBoardFreeY;
     EXPECT_EQ(Pixel(turn, x, y), Pixel(throne, x, y)) << "the turn begins in the throne room";
     EXPECT_GT(ChangedIn(turn, ruler1, 560, 10, 739, 89), 0) << "the next ruler's name plate";
@@ -274,7 +276,7 @@ TEST(DemoStory, TheWeekOfCommandsSavesAndTheSaveLoads)
     ASSERT_TRUE(four && three);
     EXPECT_GT(ChangedIn(four, three, 250, 150, 410, 250), 0);
     EXPECT_EQ(ChangedIn(four, three, 0, 0, 800, 150), 0);
-    EXPECT_EQ(Pixel(demo.Shot("after"), kOpenX, kOpenY), Pixel(castle, kOpenX, kOpenY))
+    EXPECT_EQ(Pixel(demo.Shot("after"), kOpenX, kOpenY), Pixel(wall, kOpenX, kOpenY))
         << "the main script goes on after the week";
 
     // Slot 1 holds the game as the week began.
@@ -289,4 +291,34 @@ TEST(DemoStory, TheWeekOfCommandsSavesAndTheSaveLoads)
     const Surface again = demo.Shot("loaded");
     ASSERT_TRUE(again);
     EXPECT_EQ(ChangedIn(again, turn, 0, 0, 800, 625), 0) << "the loaded game shows the turn as it was saved";
+}
+
+// Both endings in English: the story and every screen on the way take the English pictures of
+// the translation's BMP/ (the title, the command menus) where the Chinese run shows the game's.
+TEST(DemoStory, EachEndingPlaysInEnglishWithTheEnglishPictures)
+{
+    for (const char* ending : {"festival", "postponed"}) {
+        SCOPED_TRACE(ending);
+        DemoCopy demo(std::string("english-") + ending);
+        auto [status, output] = demo.Play(std::string(ending) + "-en.txt", "--lang en");
+        ASSERT_EQ(status, 0) << output;
+        const Surface title = demo.Shot("title");
+        const Surface english = demo.EnglishBmp("TITLE.BMP");
+        const Surface chinese = demo.Bmp("TITLE.BMP");
+        ASSERT_TRUE(title && english && chinese);
+        EXPECT_TRUE(SameFrame(title, english));
+        EXPECT_FALSE(SameFrame(title, chinese));
+        EXPECT_EQ(Pixel(demo.Shot("ending"), kOpenX, kOpenY), Pixel(demo.Bmp("night.bmp"), kOpenX, kOpenY));
+    }
+    // The same turn in Chinese and in English differs in the command menu's words and nowhere in
+    // the throne room behind it.
+    DemoCopy chinese("turn-chinese");
+    DemoCopy english("turn-english");
+    ASSERT_EQ(chinese.Play("festival.txt").first, 0);
+    ASSERT_EQ(english.Play("festival-en.txt", "--lang en").first, 0);
+    const Surface zh = chinese.Shot("turn");
+    const Surface en = english.Shot("turn");
+    ASSERT_TRUE(zh && en);
+    EXPECT_GT(ChangedIn(zh, en, 560, 100, 740, 304), 0) << "the command menu";
+    EXPECT_EQ(ChangedIn(zh, en, 230, 320, 540, 625), 0) << "the throne room";
 }

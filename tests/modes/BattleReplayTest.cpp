@@ -221,7 +221,7 @@ TEST(BattleReplay, TheDemosScriptedFightIsWonAndTheStoryGoesOn)
             expBefore.push_back(a->exp);
     };
     ASSERT_TRUE(p.PlayUntil([&] { return p.InBattle(); }, 400)) << p.Where();
-    EXPECT_EQ(p.dlg.m_castleBattle, 1) << "without the guest the story fights at the castle";
+    EXPECT_EQ(p.dlg.m_castleBattle, 0) << "the slimes are fought on the wall, by day";
 
     bool levelUpShown = false;
     const int level0 = p.dlg.m_gameState.characters[0].level;

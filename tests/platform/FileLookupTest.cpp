@@ -74,6 +74,46 @@ TEST_F(FileLookupTest, InvalidateSeesFilesMadeAfterTheFirstLook)
     EXPECT_EQ(files.Resolve("BMP\\late.bmp"), m_root / "bmp" / "LATE.bmp");
 }
 
+// A translation's BMP/ holds only the pictures whose words differ: those replace the game's
+// when reading, every other file (and every write) stays the game's.
+TEST_F(FileLookupTest, TranslationPicturesReplaceOnlyTheGamePicturesTheyHold)
+{
+    const fs::path lang = m_root / "lang" / "en";
+    fs::create_directories(lang / "Bmp");
+    fs::create_directories(lang / "SIN");
+    std::ofstream(lang / "Bmp" / "LOGO.bmp") << "english";
+    std::ofstream(lang / "SIN" / "main.sin") << "not a picture";
+    fs::create_directories(lang / "Bmp" / "folder.bmp");
+    std::ofstream(m_root / "bmp" / "folder.bmp") << "x";
+    std::ofstream(m_root / "bmp" / "town.bmp") << "x";
+
+    FileLookup files(m_root);
+    EXPECT_EQ(files.Resolve("BMP\\LOGO.BMP"), m_root / "bmp" / "logo.bmp") << "no translation, no change";
+    files.SetReplacements("BMP", lang);
+    struct Case {
+        const char* name;
+        fs::path expected;
+    } cases[] = {
+        {"BMP\\LOGO.BMP", lang / "Bmp" / "LOGO.bmp"},
+        {"bmp/logo.bmp", lang / "Bmp" / "LOGO.bmp"},
+        {"BMP\\town.bmp", m_root / "bmp" / "town.bmp"},       // not replaced: the game's own
+        {"BMP\\folder.bmp", m_root / "bmp" / "folder.bmp"},   // a folder replaces no file
+        {"SIN\\main.sin", m_root / "Sin" / "Main.SIN"},       // only pictures are replaced
+        {"BMP", m_root / "bmp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(files.Resolve(c.name), c.expected) << c.name;
+    EXPECT_FALSE(files.Resolve("BMP\\..\\..\\lang\\en\\Bmp\\LOGO.bmp").has_value());
+    EXPECT_EQ(files.ResolveForWrite("BMP\\LOGO.BMP"), m_root / "bmp" / "logo.bmp") << "writes stay in the game";
+
+    std::ofstream(lang / "Bmp" / "TOWN.BMP") << "english";
+    files.Invalidate();
+    EXPECT_EQ(files.Resolve("BMP\\town.bmp"), lang / "Bmp" / "TOWN.BMP") << "listings of both are refreshed";
+
+    files.SetReplacements("BMP", fs::path());
+    EXPECT_EQ(files.Resolve("BMP\\LOGO.BMP"), m_root / "bmp" / "logo.bmp");
+}
+
 // Two names that differ only in letter case: the exact spelling wins, otherwise the first in
 // byte order; the clash is said once, naming both, however often it is met.
 TEST_F(FileLookupTest, CaseClashesTakeTheExactSpellingElseTheFirstAndWarnOnce)

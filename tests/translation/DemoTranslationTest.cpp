@@ -67,6 +67,8 @@ TEST(DemoTranslation, EnglishIsUpToDateForPoUpdate)
     const ProgramResult r = RunCorvanTool("po update " + Q(kDemo) + " " + Q(folder.Root() / "en"));
     ASSERT_EQ(r.status, 0) << r.out;
     for (const auto& item : fs::directory_iterator(kDemo / "lang" / "en")) {
+        if (item.path().extension() != ".po")
+            continue;  // the translation's pictures (BMP/)
         SCOPED_TRACE(item.path().filename().string());
         EXPECT_NE(r.out.find(item.path().filename().string() + ": 0 new, 0 changed, 0 removed"), std::string::npos)
             << r.out;

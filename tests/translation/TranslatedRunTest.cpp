@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TranslationTestSupport.h"
+#include "support/BitmapFile.h"
 #include "support/RunProgram.h"
 
 using namespace translationtest;
@@ -70,4 +71,38 @@ TEST(TranslatedRun, TheSceneShowsTheTranslationAndDrawsUtf8AsTheGameDrawsItsOwnT
                                                     (folder.Root() / "nowhere").string() + "'");
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.out.find("is not a folder"), std::string::npos) << missing.out;
+}
+
+// A translation's BMP/ replaces the game's pictures it holds, with --lang only: the title with
+// the English picture looks as a game whose own picture it is.
+TEST(TranslatedRun, PicturesInTheTranslationReplaceTheGamesOnlyWithItsLanguage)
+{
+    TempFolder folder("pictures");
+    const char kTitleOnly[] = "wait 1000\nexpect-mode Title\nshot title\n";
+    folder.Write("input.txt", kTitleOnly);
+    for (const char* game : {"game", "english"}) {
+        folder.Write(std::string(game) + "/SIN/main.sin", ScriptFileOf("#END\n", false));
+        folder.Write(std::string(game) + "/lang/en/main.po", PoFileText({}));
+    }
+    folder.Write("game/BMP/TITLE.BMP", SolidBmp(800, 625, 0xC02020));
+    folder.Write("game/lang/en/BMP/title.bmp", SolidBmp(800, 625, 0x2040C0));
+    folder.Write("english/BMP/TITLE.BMP", SolidBmp(800, 625, 0x2040C0));
+
+    auto titleShot = [&](const std::string& game, const std::string& run, const std::string& options) {
+        const std::string shots = (folder.Root() / run).string();
+        const ProgramResult r = RunCorvanHeadless("--data '" + (folder.Root() / game).string() + "' --input '" +
+                                                  (folder.Root() / "input.txt").string() + "' --shots '" + shots +
+                                                  "' " + options);
+        EXPECT_EQ(r.status, 0) << r.out;
+        return folder.Read(run + "/title.png");
+    };
+    const std::string original = titleShot("game", "original", "");
+    const std::string replaced = titleShot("game", "replaced", "--lang en");
+    const std::string own = titleShot("english", "own", "--lang en");
+    ASSERT_FALSE(original.empty());
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(replaced, own);
+    EXPECT_NE(replaced, original);
+    // The game's own picture is untouched.
+    EXPECT_EQ(folder.Read("game/BMP/TITLE.BMP"), SolidBmp(800, 625, 0xC02020));
 }
