@@ -25,6 +25,7 @@
 #include "comforts/Comforts.h"
 #include "comforts/ReadMarks.h"
 #include "comforts/SaveFiles.h"
+#include "comforts/TurnState.h"
 #include "data/AtomicFile.h"
 #include "data/SaveFolder.h"
 #include "data/SaveSlots.h"
@@ -291,7 +292,8 @@ int CGameApp::Run(int argc, char** argv)
     SetSaveFolder(saves.inGameFolder ? std::filesystem::path() : saves.folder);
     if (cl.verbose)
         std::fprintf(stderr, "corvan: saves go to %s\n", saves.folder.c_str());
-    RemoveInterruptedSaves({kQuickSaveFile, kAutoSaveFile, ReadMarks::kFileName});
+    RemoveInterruptedSaves({kQuickSaveFile, kAutoSaveFile, TurnStateFileName(kQuickSaveFile),
+                            TurnStateFileName(kAutoSaveFile), ReadMarks::kFileName});
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
     if (!cl.latinFontFile.empty())
