@@ -118,9 +118,12 @@ void SayUnreadableGameFolders()
 }
 
 // The comforts of a run, their volumes going to this run's devices.
-void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings& run, AudioDevices& devices)
+void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings& run, AudioDevices& devices,
+                        const Features& features)
 {
     ComfortOptions options;
+    if (const CScriptTranslator* translator = features.translator)
+        options.speakerName = [translator](const std::string& name) { return translator->Tables().SpeakerName(name); };
     options.settings = run.settings;
     options.settingsFile = run.file;
     options.continueGame = cl.continueGame;
@@ -160,7 +163,7 @@ int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& f
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
     dlg.UseManualWorker();
-    InstallRunComforts(dlg, cl, run, devices);
+    InstallRunComforts(dlg, cl, run, devices, features);
     InstallFeatures(dlg, features);
     devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
     MusicDevice* music = devices.music.get();
@@ -223,7 +226,7 @@ int RunRecorded(const CommandLine& cl, const RunSettings& run, const std::string
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
                              RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
-    InstallRunComforts(recorder.Game(), cl, run, devices);
+    InstallRunComforts(recorder.Game(), cl, run, devices, features);
     InstallFeatures(recorder.Game(), features);
     int result = recorder.Run();
     devices.music->SetNotifyHandler(nullptr);
@@ -243,7 +246,7 @@ int RunWindowed(const CommandLine& cl, const RunSettings& run, const Features& f
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
-    InstallRunComforts(dlg, cl, run, devices);
+    InstallRunComforts(dlg, cl, run, devices, features);
     InstallFeatures(dlg, features);
     int result = window.RunModal(dlg);
     devices.music->SetNotifyHandler(nullptr);

@@ -20,7 +20,7 @@ void InstallComforts(CGameDlg& dlg, const ComfortOptions& options)
     if (options.applyAudio)
         options.applyAudio(*settings);
 
-    auto history = std::make_unique<HistoryLayer>(dlg);
+    auto history = std::make_unique<HistoryLayer>(dlg, options.speakerName);
     HistoryLayer* historyLayer = history.get();
     dlg.AddLayer(std::move(history));
     dlg.AddLayer(std::make_unique<SettingsLayer>(dlg, settings, options.settingsFile, options.applyAudio));

@@ -26,6 +26,9 @@ std::vector<TableText> FindTableTexts(const std::string& gameDir, std::vector<st
 
 // The catalogue of the tables' names, "tables.po" beside the scripts' catalogues.
 inline constexpr char kTablesCatalogue[] = "tables";
+// Its context for the speakers' names (the face table's names that the scripts' speech uses),
+// which only the text history shows: the scenes show faces.
+inline constexpr char kSpeakersContext[] = "speakers";
 
 class CTableTranslator {
 public:
@@ -35,6 +38,8 @@ public:
     // rows keep every number). A record already translated is left alone. Answers how many
     // records changed.
     int TranslateTables() const;
+    // The translation of a speaker's name (code page 936) in UTF-8; empty when there is none.
+    std::string SpeakerName(const std::string& name) const;
 
 private:
     // table -> code page 936 name -> marked UTF-8 translation
