@@ -10,6 +10,9 @@
 #include "comforts/SlotInfo.h"
 #include "comforts/SlotInfoLayer.h"
 #include "comforts/TurnState.h"
+#include "gfx/PanelCells.h"
+#include "gfx/WindowFrame.h"
+#include "overlay/DialogOverlay.h"
 
 using namespace comforttest;
 
@@ -296,4 +299,50 @@ TEST(SlotInfo, TheLineFollowsTheSlotUnderThePointerOnTheTitlesLoadList)
         EXPECT_EQ(game.dlg->Overlays().Draws(), s.line) << s.highlighted;
     }
     EXPECT_EQ(game.Frame(), plain) << "the list is as it was once the pointer leaves the slots";
+}
+
+// A fresh start has framed nothing yet (the title's buttons are pictures), and the line is
+// framed all the same; a message closed with the pointer off the slots takes the line away
+// with the slot's highlight, as a move there would.
+TEST(SlotInfo, TheLineIsFramedFromTheStartAndFollowsThePointerOnceAMessageCloses)
+{
+    TestGameFolder folder("slotframe");
+    constexpr uint32_t kSheetColour = 0x20A020;
+    folder.WriteSolidBitmap("BMP/FLM.BMP", 60, 60, 0x20, 0xA0, 0x20);
+    ComfortGame game(folder, kWeekStory);
+    game.Add<SlotInfoLayer>();
+    game.StartAtTitle();
+    ASSERT_FALSE(game.dlg->m_display.IsSlotLoaded(kFrameSheetSlot)) << "the game has framed nothing yet";
+    game.dlg->OnLButtonDown(600, 390);  // the title's load button
+    CListPanel& list = game.dlg->m_commandMenus[8];
+    ASSERT_EQ(game.dlg->m_activePanel, &list);
+    const std::vector<uint32_t> plain = game.Frame();
+    auto sheetPixels = [&game] {
+        const std::vector<uint32_t> frame = game.Frame();
+        return std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return (p & 0xFFFFFF) == kSheetColour; });
+    };
+    ASSERT_EQ(sheetPixels(), 0);
+
+    const PanelCell firstSlot = CommandMenuCell(0);
+    const int x = list.x + firstSlot.x + 5;
+    const int y = list.y + firstSlot.y + 5;
+    game.dlg->OnMouseMove(x, y);
+    ASSERT_EQ(list.highlighted, 1);
+    game.Ticks(1);
+    ASSERT_TRUE(game.dlg->Overlays().Draws());
+    EXPECT_GT(sheetPixels(), 0) << "the line's frame";
+
+    game.dlg->OnLButtonDown(x, y);  // an empty slot: the game says so
+    auto* message = dynamic_cast<const DialogOverlay*>(game.dlg->Overlays().Top());
+    ASSERT_NE(message, nullptr);
+    const Rect ok = message->ButtonRect(0);
+    const int okX = (ok.left + ok.right) / 2;
+    const int okY = (ok.top + ok.bottom) / 2;
+    ASSERT_EQ(list.HitTest(okX, okY), 0) << "the message's button lies off the slots";
+    game.dlg->OnMouseMove(okX, okY);
+    game.dlg->OnLButtonDown(okX, okY);
+    EXPECT_FALSE(game.dlg->Overlays().HoldsGame());
+    EXPECT_EQ(list.highlighted, 0);
+    EXPECT_FALSE(game.dlg->Overlays().Draws()) << "no line for a slot the pointer left";
+    EXPECT_EQ(game.Frame(), plain) << "the list as the pointer finds it";
 }
