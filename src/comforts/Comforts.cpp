@@ -5,6 +5,7 @@
 #include "app/GameDlg.h"
 #include "comforts/AutoSkipLayer.h"
 #include "comforts/BattleNoticeLayer.h"
+#include "comforts/HintsLayer.h"
 #include "comforts/HistoryLayer.h"
 #include "comforts/QuitLayer.h"
 #include "comforts/ReadMarks.h"
@@ -28,6 +29,7 @@ void InstallComforts(CGameDlg& dlg, const ComfortOptions& options)
     dlg.AddLayer(std::make_unique<AutoSkipLayer>(dlg, settings, readFile.value_or(std::filesystem::path())));
     dlg.AddLayer(std::make_unique<TextPaceLayer>(dlg, settings, options.tickRateHz));
     dlg.AddLayer(std::make_unique<BattleNoticeLayer>(dlg, settings));
+    dlg.AddLayer(std::make_unique<HintsLayer>(dlg, settings));
     dlg.AddLayer(std::make_unique<SavesLayer>(dlg, options.continueGame, [historyLayer] { historyLayer->Clear(); }));
     if (options.slotLine)
         dlg.AddLayer(std::make_unique<SlotInfoLayer>(dlg));

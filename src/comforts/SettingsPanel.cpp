@@ -12,7 +12,7 @@ namespace {
 
 constexpr Rect kPanel{180, 70, 620, 560};
 constexpr int kTitleHeight = 40;
-constexpr int kRowHeight = 36;
+constexpr int kRowHeight = 34;
 constexpr int kValueLeft = kPanel.left + 250;
 // text_speed's steps in characters per second; 0 is the game's own pace.
 constexpr std::array<int, 9> kTextSpeeds = {0, 10, 15, 20, 30, 45, 60, 90, 150};
@@ -64,6 +64,7 @@ std::string SettingsPanel::Label(int row)
     case ConfirmQuit: return EngineText("Ask before quit");
     case BattleNotice: return EngineText("Battle notices");
     case ClickFinishesLine: return EngineText("Click shows line");
+    case Hints: return EngineText("Hints and hover");
     default: return "";
     }
 }
@@ -83,6 +84,7 @@ std::string SettingsPanel::ValueText(const Settings& s, int row)
     case ConfirmQuit: return YesNo(s.confirmQuit);
     case BattleNotice: return YesNo(s.battleNotice);
     case ClickFinishesLine: return YesNo(s.clickFinishesLine);
+    case Hints: return YesNo(s.hints);
     default: return "";
     }
 }
@@ -103,6 +105,7 @@ void SettingsPanel::Step(Settings& s, int row, int direction)
     case ConfirmQuit: s.confirmQuit = direction > 0; break;
     case BattleNotice: s.battleNotice = direction > 0; break;
     case ClickFinishesLine: s.clickFinishesLine = direction > 0; break;
+    case Hints: s.hints = direction > 0; break;
     default: break;
     }
 }

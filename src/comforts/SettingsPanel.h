@@ -13,7 +13,7 @@ class CDisplay;
 // `changed`. Esc, F1 or a right click close it, and `closed` runs (it writes the file).
 class SettingsPanel final : public Overlay {
 public:
-    enum Row { MusicVolume, SoundVolume, TextSpeed, AutoDelay, Skip, Fullscreen, Scale, Smooth, ConfirmQuit, BattleNotice, ClickFinishesLine,
+    enum Row { MusicVolume, SoundVolume, TextSpeed, AutoDelay, Skip, Fullscreen, Scale, Smooth, ConfirmQuit, BattleNotice, ClickFinishesLine, Hints,
                kRows };
 
     SettingsPanel(const CDisplay& display, std::shared_ptr<Settings> settings,

@@ -88,6 +88,8 @@ std::string ApplySetting(const std::string& key, const std::string& value, Setti
         ok = ParseYesNo(value, s.battleNotice);
     else if (key == "click_finishes_line")
         ok = ParseYesNo(value, s.clickFinishesLine);
+    else if (key == "hints")
+        ok = ParseYesNo(value, s.hints);
     else
         return "unknown key '" + key + "'";
     return ok ? "" : "bad value '" + value + "' for " + key;
@@ -150,7 +152,8 @@ std::string FormatSettings(const Settings& s)
         << "smooth = " << yesNo(s.smooth) << "\n"
         << "confirm_quit = " << yesNo(s.confirmQuit) << "\n"
         << "battle_notice = " << yesNo(s.battleNotice) << "\n"
-        << "click_finishes_line = " << yesNo(s.clickFinishesLine) << "\n";
+        << "click_finishes_line = " << yesNo(s.clickFinishesLine) << "\n"
+        << "hints = " << yesNo(s.hints) << "\n";
     return out.str();
 }
 

@@ -26,6 +26,9 @@ struct Settings {
     bool confirmQuit = true;
     bool battleNotice = true;       // a notice after a battle says what it won or cost
     bool clickFinishesLine = true;  // a click while a line types shows it whole first
+    // A hint where only a right click leads back, buttons lit under the pointer, a notice
+    // after a save to a slot.
+    bool hints = true;
 
     bool operator==(const Settings&) const = default;
 };
