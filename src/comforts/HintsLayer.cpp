@@ -1,6 +1,7 @@
 #include "comforts/HintsLayer.h"
 
 #include <SDL_surface.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -24,14 +25,13 @@ constexpr int kHintTextSize = 16;
 constexpr ColorRef kHoverColour = 0x40C8FF;  // amber, apart from the lists' magenta highlight
 constexpr int kHoverLine = 2;
 
-std::optional<std::filesystem::file_time_type> SlotTime(int slot)
+std::optional<SlotStamp> SlotStampOf(int slot)
 {
     const auto path = SaveSlotWritePath(slot);
-    std::error_code ec;
-    if (!path)
+    struct stat st {};
+    if (!path || ::stat(path->c_str(), &st) != 0)
         return std::nullopt;
-    const auto time = std::filesystem::last_write_time(*path, ec);
-    return ec ? std::nullopt : std::optional(time);
+    return SlotStamp{uint64_t(st.st_ino), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 } // namespace
@@ -144,7 +144,7 @@ bool HintsLayer::OnClick(int x, int y)
     const int item = m_dlg.m_commandMenus[kSaveList].HitTest(x, y);
     if (item >= 1 && item <= 3) {
         m_savingSlot = item - 1;
-        m_slotTimeBefore = SlotTime(item - 1);
+        m_slotBefore = SlotStampOf(item - 1);
     }
     return false;
 }
@@ -156,8 +156,8 @@ void HintsLayer::SayWhatWasSaved()
         return;
     const int slot = *m_savingSlot;
     m_savingSlot.reset();
-    const auto after = SlotTime(slot);
-    if (!after || after == m_slotTimeBefore)
+    const auto after = SlotStampOf(slot);
+    if (!after || after == m_slotBefore)
         return;
     m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(),
                                                           EngineText("Saved to slot {1}.", {std::to_string(slot + 1)})));

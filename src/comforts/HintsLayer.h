@@ -1,5 +1,5 @@
 #pragma once
-#include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +11,14 @@
 class CGameDlg;
 class HintOverlay;
 class HoverOverlay;
+
+// A slot file as last written: a save replaces the file (a new one renamed into place), so its
+// identity changes even when the clock's step is too coarse to tell two saves apart.
+struct SlotStamp {
+    uint64_t inode = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const SlotStamp&) const = default;
+};
 
 // What a player needs to find the way without changing a screen: a one-line hint where only a
 // right click leads back (the shop, the status screen, the first page of a two-page command
@@ -40,7 +48,7 @@ private:
     HintOverlay* m_hint = nullptr;
     HoverOverlay* m_hover = nullptr;
     std::string m_hintText;
-    // A click on a slot of the SAVE list: the slot and its file's time before the game saved.
+    // A click on a slot of the SAVE list: the slot and its file before the game saved.
     std::optional<int> m_savingSlot;
-    std::optional<std::filesystem::file_time_type> m_slotTimeBefore;
+    std::optional<SlotStamp> m_slotBefore;
 };

@@ -7,6 +7,7 @@
 
 #include "ComfortGame.h"
 #include "comforts/HintsLayer.h"
+#include "comforts/NoticeOverlay.h"
 #include "gfx/PanelCells.h"
 #include "gfx/TextDrawing.h"
 #include "modes/TitleMode.h"
@@ -151,6 +152,18 @@ TEST(Hints, SavingToASlotSaysSo)
     ClickCommand(game, 2);
     SetDrawnTextObserver(nullptr);
     EXPECT_TRUE(std::filesystem::exists(turn.folder.Root() / "saves" / "CVSAVE1.DAT"));
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Saved to slot 2."), drawn.end());
+
+    // Saved again at once, within any file clock's step: said again.
+    game.clock.Advance(NoticeOverlay::kShownMs);
+    game.dlg->OnMouseMove(5, 5);
+    game.Ticks(1);
+    ASSERT_FALSE(game.dlg->Overlays().Draws()) << "the first notice has gone";
+    drawn.clear();
+    SetDrawnTextObserver([&drawn](const std::string& text) { drawn.push_back(text); });
+    ClickCommand(game, 9);
+    ClickCommand(game, 2);
+    SetDrawnTextObserver(nullptr);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Saved to slot 2."), drawn.end());
 
     // A save that could not be written is not said to be saved.
