@@ -25,6 +25,7 @@
 #include "comforts/Comforts.h"
 #include "comforts/ReadMarks.h"
 #include "comforts/SaveFiles.h"
+#include "comforts/TurnState.h"
 #include "data/AtomicFile.h"
 #include "data/SaveFolder.h"
 #include "data/SaveSlots.h"
@@ -117,9 +118,12 @@ void SayUnreadableGameFolders()
 }
 
 // The comforts of a run, their volumes going to this run's devices.
-void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings& run, AudioDevices& devices)
+void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings& run, AudioDevices& devices,
+                        const Features& features)
 {
     ComfortOptions options;
+    if (const CScriptTranslator* translator = features.translator)
+        options.speakerName = [translator](const std::string& name) { return translator->Tables().SpeakerName(name); };
     options.settings = run.settings;
     options.settingsFile = run.file;
     options.continueGame = cl.continueGame;
@@ -159,7 +163,7 @@ int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& f
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
     dlg.UseManualWorker();
-    InstallRunComforts(dlg, cl, run, devices);
+    InstallRunComforts(dlg, cl, run, devices, features);
     InstallFeatures(dlg, features);
     devices.music->SetNotifyHandler([&dlg](int code) { dlg.OnMusicNotify(code); });
     MusicDevice* music = devices.music.get();
@@ -222,7 +226,7 @@ int RunRecorded(const CommandLine& cl, const RunSettings& run, const std::string
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
                              RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
-    InstallRunComforts(recorder.Game(), cl, run, devices);
+    InstallRunComforts(recorder.Game(), cl, run, devices, features);
     InstallFeatures(recorder.Game(), features);
     int result = recorder.Run();
     devices.music->SetNotifyHandler(nullptr);
@@ -242,7 +246,7 @@ int RunWindowed(const CommandLine& cl, const RunSettings& run, const Features& f
     devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
     CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
     dlg.m_dataFileName = cl.dataFileName;
-    InstallRunComforts(dlg, cl, run, devices);
+    InstallRunComforts(dlg, cl, run, devices, features);
     InstallFeatures(dlg, features);
     int result = window.RunModal(dlg);
     devices.music->SetNotifyHandler(nullptr);
@@ -291,7 +295,8 @@ int CGameApp::Run(int argc, char** argv)
     SetSaveFolder(saves.inGameFolder ? std::filesystem::path() : saves.folder);
     if (cl.verbose)
         std::fprintf(stderr, "corvan: saves go to %s\n", saves.folder.c_str());
-    RemoveInterruptedSaves({kQuickSaveFile, kAutoSaveFile, ReadMarks::kFileName});
+    RemoveInterruptedSaves({kQuickSaveFile, kAutoSaveFile, TurnStateFileName(kQuickSaveFile),
+                            TurnStateFileName(kAutoSaveFile), ReadMarks::kFileName});
     if (!cl.fontFile.empty())
         SetTextFontFile(cl.fontFile);
     if (!cl.latinFontFile.empty())

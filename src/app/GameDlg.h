@@ -107,6 +107,7 @@ private:
     // Lights the active panel's item under (x, y), as a mouse move there would.
     void HoverActivePanel(int x, int y);
     void SetPointer(int x, int y);
+    void AfterOverlayInput(bool heldBefore);
     // Opens the next of the game's waiting messages over the frame and shows it.
     void ShowWaitingMessages();
 

@@ -111,8 +111,9 @@ void CGameDlg::OnLButtonDown(int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     SetPointer(x, y);
+    const bool held = m_overlays.HoldsGame();
     if (m_overlays.Click(x, y)) {
-        RefreshOverlays();
+        AfterOverlayInput(held);
         return;
     }
     for (auto& layer : m_layers)
@@ -131,8 +132,9 @@ void CGameDlg::OnRButtonDown(int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
     SetPointer(x, y);
+    const bool held = m_overlays.HoldsGame();
     if (m_overlays.Cancel(x, y)) {
-        RefreshOverlays();
+        AfterOverlayInput(held);
         return;
     }
     Dispatch(x, y, Cancel);
@@ -157,6 +159,18 @@ void CGameDlg::OnMouseMove(int x, int y)
         return;
     }
     HoverActivePanel(x, y);
+}
+
+// A message or question that closed gives the frame back as the pointer now finds it: the item
+// under the pointer lit and the layers' lines following it, as a move there would, instead of
+// what was lit when it opened.
+void CGameDlg::AfterOverlayInput(bool heldBefore)
+{
+    RefreshOverlays();
+    if (!heldBefore || m_overlays.HoldsGame() || m_closing || !m_pointerKnown)
+        return;
+    HoverActivePanel(m_pointerX, m_pointerY);
+    AfterDispatch();
 }
 
 void CGameDlg::SetPointer(int x, int y)
@@ -191,8 +205,9 @@ void CGameDlg::OnMouseWheel(int steps)
 void CGameDlg::OnKeyDown(int key)
 {
     std::lock_guard<std::recursive_mutex> guard(m_gameLock);
+    const bool held = m_overlays.HoldsGame();
     if (m_overlays.KeyDown(key)) {
-        RefreshOverlays();
+        AfterOverlayInput(held);
         return;
     }
     if (LayersTakeKey(key))

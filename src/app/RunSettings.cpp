@@ -19,6 +19,7 @@ RunSettings SettingsForRun(const CommandLine& cl, const std::filesystem::path& p
         run.settings.battleNotice = false;
         run.settings.clickFinishesLine = false;
         run.settings.screenComforts = false;
+        run.settings.hints = false;
     } else if (!run.file.empty()) {
         std::vector<std::string> messages;
         ReadSettingsFile(run.file, run.settings, messages);

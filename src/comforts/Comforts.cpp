@@ -7,6 +7,7 @@
 #include "comforts/BattleComfortMode.h"
 #include "comforts/BattleNoticeLayer.h"
 #include "comforts/CommandTurnComfortMode.h"
+#include "comforts/HintsLayer.h"
 #include "comforts/HistoryLayer.h"
 #include "comforts/PartyGuestLayer.h"
 #include "comforts/QuitLayer.h"
@@ -24,7 +25,7 @@ void InstallComforts(CGameDlg& dlg, const ComfortOptions& options)
     if (options.applyAudio)
         options.applyAudio(*settings);
 
-    auto history = std::make_unique<HistoryLayer>(dlg);
+    auto history = std::make_unique<HistoryLayer>(dlg, options.speakerName);
     HistoryLayer* historyLayer = history.get();
     dlg.AddLayer(std::move(history));
     dlg.AddLayer(std::make_unique<SettingsLayer>(dlg, settings, options.settingsFile, options.applyAudio));
@@ -36,6 +37,7 @@ void InstallComforts(CGameDlg& dlg, const ComfortOptions& options)
     InstallSceneComforts(dlg, settings);
     InstallCommandTurnComforts(dlg, settings);
     dlg.AddLayer(std::make_unique<PartyGuestLayer>(dlg, settings));
+    dlg.AddLayer(std::make_unique<HintsLayer>(dlg, settings));
     dlg.AddLayer(std::make_unique<SavesLayer>(dlg, options.continueGame, [historyLayer] { historyLayer->Clear(); }));
     if (options.slotLine)
         dlg.AddLayer(std::make_unique<SlotInfoLayer>(dlg));

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "settings/Settings.h"
 
@@ -14,6 +15,8 @@ struct ComfortOptions {
     // The slot line changes what the load and save lists show without a key being pressed:
     // off for replays that did not ask for the player's comforts.
     bool slotLine = true;
+    // The name the history gives a speaker (a translation's); unset: the face table's.
+    std::function<std::string(const std::string& name)> speakerName;
     // Applies the volumes to the run's audio devices, at start and on every change.
     std::function<void(const Settings&)> applyAudio;
 };

@@ -9,7 +9,10 @@ class CGameDlg;
 // or PageUp. A new game or a loaded one starts it empty.
 class HistoryLayer final : public GameLayer {
 public:
-    explicit HistoryLayer(CGameDlg& dlg) : m_dlg(dlg) {}
+    explicit HistoryLayer(CGameDlg& dlg, SceneLines::SpeakerNameOf speakerName = nullptr)
+        : m_dlg(dlg), m_lines(std::move(speakerName))
+    {
+    }
 
     bool OnKeyDown(int key) override;
     bool OnWheel(int steps) override;

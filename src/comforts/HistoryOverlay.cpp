@@ -80,16 +80,16 @@ void HistoryOverlay::Draw(SDL_Surface* frame)
         const SceneLine& line = m_lines[size_t(i)];
         const Rect row{kPanel.left + 10, top, kPanel.right - 10, top + kRowHeight - 4};
         if (line.answer) {
-            DrawPanelText(frame, row, "> " + line.text, kAnswerColour, kTextSize);
+            DrawLayerText(frame, row, "> " + line.text, kAnswerColour, kTextSize);
             continue;
         }
         if (!line.speaker.empty()) {
-            DrawPanelText(frame, Rect{row.left, row.top, row.left + 120, row.bottom}, line.speaker, kNameColour,
+            DrawLayerText(frame, Rect{row.left, row.top, row.left + 120, row.bottom}, line.speaker, kNameColour,
                           kTextSize);
-            DrawPanelText(frame, Rect{row.left + 130, row.top, row.right, row.bottom}, line.text, kPanelTextColour,
+            DrawLayerText(frame, Rect{row.left + 130, row.top, row.right, row.bottom}, line.text, kPanelTextColour,
                           kTextSize);
         } else {
-            DrawPanelText(frame, row, line.text, kPanelTextColour, kTextSize);
+            DrawLayerText(frame, row, line.text, kPanelTextColour, kTextSize);
         }
     }
 }

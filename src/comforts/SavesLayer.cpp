@@ -7,6 +7,7 @@
 #include "comforts/Ask.h"
 #include "comforts/NoticeOverlay.h"
 #include "comforts/SaveFiles.h"
+#include "comforts/TurnState.h"
 #include "data/SaveSlots.h"
 #include "platform/MessageBox.h"
 #include "platform/EngineTexts.h"
@@ -47,6 +48,7 @@ void SavesLayer::QuickSave()
     const bool existed = SaveFileReadPath(kQuickSaveFile).has_value();
     std::string problem;
     if (SaveRunningGame(m_dlg, kQuickSaveFile, &problem)) {
+        SaveTurn(kQuickSaveFile);
         Notify(EngineText("Quick save written"));
         return;
     }
@@ -76,6 +78,7 @@ void SavesLayer::Load(const char* fileName)
                      EngineText("The game goes on as it was."));
         return;
     }
+    ResumeTurn(fileName);
     m_autosavedWeek.reset();
     if (m_onLoaded)
         m_onLoaded();
@@ -93,9 +96,40 @@ void SavesLayer::Autosave()
     m_autosavedWeek = m_dlg.m_gameState.week;
     const bool existed = SaveFileReadPath(kAutoSaveFile).has_value();
     std::string problem;
-    if (!SaveRunningGame(m_dlg, kAutoSaveFile, &problem))
+    if (!SaveRunningGame(m_dlg, kAutoSaveFile, &problem)) {
         ShowErrorBox(EngineText("The autosave could not be written.") + "\n" + problem + "\n" +
                      (existed ? EngineText("The previous autosave is kept.") : EngineText("There is no autosave yet.")));
+        return;
+    }
+    SaveTurn(kAutoSaveFile);
+}
+
+// Without its turn file a save still loads, at the first ruler as a slot does: a failure here is
+// only said on stderr.
+void SavesLayer::SaveTurn(const char* fileName)
+{
+    std::string problem;
+    if (!WriteTurnState(fileName, TurnState{m_dlg.m_ruler, m_dlg.m_castleBattle}, m_dlg.m_gameState, &problem))
+        std::fprintf(stderr, "corvan: %s; a load of %s starts the turn at the first ruler\n", problem.c_str(),
+                     fileName);
+}
+
+// A load restarts the command turn at the first ruler, with the week's recovery already behind
+// it. The rulers who had acted are passed by the mode's own step to the next ruler, so nothing
+// of theirs is applied again.
+void SavesLayer::ResumeTurn(const std::string& fileName)
+{
+    if (m_dlg.m_mode != CommandTurn || m_dlg.m_ruler != 0)
+        return;
+    const auto turn = ReadTurnState(fileName, m_dlg.m_gameState);
+    if (!turn)
+        return;
+    m_dlg.m_castleBattle = turn->castleBattle;
+    if (turn->ruler == 0)
+        return;
+    m_dlg.m_ruler = turn->ruler - 1;
+    m_dlg.m_actionDone = 1;
+    m_dlg.Dispatch(m_dlg.m_mouseX, m_dlg.m_mouseY, Tick);
 }
 
 void SavesLayer::Continue()
@@ -105,6 +139,7 @@ void SavesLayer::Continue()
     for (const std::string& name : SaveFilesNewestFirst(ContinueCandidates())) {
         std::string problem;
         if (LoadIntoScene(m_dlg, name, &problem)) {
+            ResumeTurn(name);
             m_autosavedWeek.reset();
             if (m_onLoaded)
                 m_onLoaded();

@@ -11,7 +11,8 @@ class CGameDlg;
 // The saves beside the game's slots: the autosave at the start of each week's command turn, F5
 // (quick save) where the command turn's SAVE could save, F9 (quick load, after a question) at
 // the title or in the command turn, and --continue from the newest save once the title is up.
-// F5 and F9 answer with a notice on screen whether or not they could act.
+// F5 and F9 answer with a notice on screen whether or not they could act. The quick save and the
+// autosave resume the command turn at the ruler they were written in (their turn files).
 class SavesLayer final : public GameLayer {
 public:
     // onLoaded: told after a game was loaded here (the history empties).
@@ -30,6 +31,8 @@ private:
     void Load(const char* fileName);
     void Autosave();
     void Continue();
+    void SaveTurn(const char* fileName);
+    void ResumeTurn(const std::string& fileName);
     // Says on screen what a key did (the player otherwise sees nothing happen).
     void Notify(const std::string& text);
 

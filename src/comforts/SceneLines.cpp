@@ -5,17 +5,51 @@
 
 #include "app/GameDlg.h"
 #include "data/ConstantTables.h"
+#include "data/TextEncoding.h"
+#include "platform/EngineTexts.h"
 
 namespace {
 
-std::string SpeakerOf(int face)
+bool IsSpaceAt(const std::string& text, size_t at, size_t& length)
 {
-    if (face <= 0 || face >= static_cast<int>(g_speakerNames.size()) || !g_speakerNames[size_t(face)])
-        return "";
-    return g_speakerNames[size_t(face)];
+    static const std::string kIdeographicSpace = "\xE3\x80\x80";
+    if (text.compare(at, kIdeographicSpace.size(), kIdeographicSpace) == 0) {
+        length = kIdeographicSpace.size();
+        return true;
+    }
+    length = 1;
+    return text[at] == ' ' || text[at] == '\t';
+}
+
+size_t SkipSpaces(const std::string& text, size_t at)
+{
+    size_t length = 0;
+    while (at < text.size() && IsSpaceAt(text, at, length))
+        at += length;
+    return at;
 }
 
 } // namespace
+
+std::string QuestionAsShown(const std::string& utf8)
+{
+    size_t at = SkipSpaces(utf8, 0);
+    const size_t digits = at;
+    while (at < utf8.size() && utf8[at] >= '0' && utf8[at] <= '9')
+        ++at;
+    if (at == digits)
+        return utf8;
+    return utf8.substr(SkipSpaces(utf8, at));
+}
+
+std::string SceneLines::SpeakerOf(int face) const
+{
+    if (face <= 0 || face >= static_cast<int>(g_speakerNames.size()) || !g_speakerNames[size_t(face)])
+        return "";
+    const std::string name = g_speakerNames[size_t(face)];
+    std::string shown = m_speakerName ? m_speakerName(name) : std::string();
+    return shown.empty() ? GbkToUtf8(name) : shown;
+}
 
 std::vector<SceneLine> SceneLines::Poll(const CGameDlg& dlg)
 {
@@ -51,8 +85,13 @@ void SceneLines::PollWindows(const CGameDlg& dlg, std::vector<SceneLine>& out)
         m_text[i].assign(start);
         m_size[i] = w.text.size();
         m_shown[i] = w.shownBytes;
-        if (fresh)
-            out.push_back(SceneLine{SpeakerOf(w.faceSet), w.text, false});
+        if (!fresh)
+            continue;
+        std::string text = ShownTextToUtf8(w.text);
+        // The upper window holds a choice's question while the list is open.
+        if (i == 1 && dlg.m_activePanel == &dlg.m_choicePanel)
+            text = QuestionAsShown(text);
+        out.push_back(SceneLine{SpeakerOf(w.faceSet), std::move(text), false});
     }
 }
 
@@ -63,7 +102,7 @@ void SceneLines::PollAnswers(const CGameDlg& dlg, std::vector<SceneLine>& out)
         // The list highlights the item under the pointer, and a click picks the highlighted one.
         const int picked = m_choice.HitTest(dlg.m_mouseX, dlg.m_mouseY);
         if (picked > 0)
-            out.push_back(SceneLine{"", m_choice.items[size_t(picked - 1)], true});
+            out.push_back(SceneLine{"", ShownTextToUtf8(m_choice.items[size_t(picked - 1)]), true});
     }
     m_choiceOpen = choiceOpen;
     if (choiceOpen)
@@ -73,7 +112,7 @@ void SceneLines::PollAnswers(const CGameDlg& dlg, std::vector<SceneLine>& out)
     if (m_questionOpen && !questionOpen) {
         const int picked = dlg.m_okCancelPanel.highlighted;
         if (picked == 1 || picked == 2)
-            out.push_back(SceneLine{"", picked == 1 ? kYesAnswer : kNoAnswer, true});
+            out.push_back(SceneLine{"", EngineText(picked == 1 ? kYesAnswer : kNoAnswer), true});
     }
     m_questionOpen = questionOpen;
 }

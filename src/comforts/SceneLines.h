@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,9 @@
 class CGameDlg;
 
 // Something the scene showed, seen after a dispatch: a line of narration or speech (with the
-// speaker's name when the face table knows it) or the answer the player picked.
+// speaker's name when the face table knows it) or the answer the player picked. Both as the
+// player read them, in UTF-8: a translated line in its language, a question without the choice
+// count the list hides.
 struct SceneLine {
     std::string speaker;
     std::string text;
@@ -18,11 +21,19 @@ struct SceneLine {
 // each Poll after a dispatch returns what appeared since the last one.
 class SceneLines {
 public:
+    // The name a speaker is shown under (UTF-8), given the face table's name (code page 936);
+    // empty for the face table's own name.
+    using SpeakerNameOf = std::function<std::string(const std::string& name)>;
+
+    explicit SceneLines(SpeakerNameOf speakerName = nullptr) : m_speakerName(std::move(speakerName)) {}
     std::vector<SceneLine> Poll(const CGameDlg& dlg);
 
 private:
     void PollWindows(const CGameDlg& dlg, std::vector<SceneLine>& out);
     void PollAnswers(const CGameDlg& dlg, std::vector<SceneLine>& out);
+    std::string SpeakerOf(int face) const;
+
+    SpeakerNameOf m_speakerName;
 
     std::string m_text[2];  // the start of each window's text (see PollWindows)
     size_t m_size[2] = {0, 0};
@@ -31,6 +42,10 @@ private:
     CListPanel m_choice;  // the open choice list as last seen, to tell which item was clicked
     bool m_questionOpen = false;
 };
+
+// A choice's question as the player reads it: the count before it, and the spaces after the
+// count, lie under the list.
+std::string QuestionAsShown(const std::string& utf8);
 
 // The yes/no window's answers, as the history shows them.
 inline constexpr const char* kYesAnswer = "Yes";

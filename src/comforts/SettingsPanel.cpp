@@ -12,7 +12,7 @@ namespace {
 
 constexpr Rect kPanel{180, 70, 620, 560};
 constexpr int kTitleHeight = 40;
-constexpr int kRowHeight = 34;  // twelve rows above the footnote
+constexpr int kRowHeight = 34;
 constexpr int kValueLeft = kPanel.left + 250;
 // text_speed's steps in characters per second; 0 is the game's own pace.
 constexpr std::array<int, 9> kTextSpeeds = {0, 10, 15, 20, 30, 45, 60, 90, 150};
@@ -65,6 +65,7 @@ std::string SettingsPanel::Label(int row)
     case BattleNotice: return EngineText("Battle notices");
     case ClickFinishesLine: return EngineText("Click shows line");
     case ScreenComforts: return EngineText("Screen comforts");
+    case Hints: return EngineText("Hints and hover");
     default: return "";
     }
 }
@@ -85,6 +86,7 @@ std::string SettingsPanel::ValueText(const Settings& s, int row)
     case BattleNotice: return YesNo(s.battleNotice);
     case ClickFinishesLine: return YesNo(s.clickFinishesLine);
     case ScreenComforts: return YesNo(s.screenComforts);
+    case Hints: return YesNo(s.hints);
     default: return "";
     }
 }
@@ -106,6 +108,7 @@ void SettingsPanel::Step(Settings& s, int row, int direction)
     case BattleNotice: s.battleNotice = direction > 0; break;
     case ClickFinishesLine: s.clickFinishesLine = direction > 0; break;
     case ScreenComforts: s.screenComforts = direction > 0; break;
+    case Hints: s.hints = direction > 0; break;
     default: break;
     }
 }

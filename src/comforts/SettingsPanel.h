@@ -14,7 +14,7 @@ class CDisplay;
 class SettingsPanel final : public Overlay {
 public:
     enum Row { MusicVolume, SoundVolume, TextSpeed, AutoDelay, Skip, Fullscreen, Scale, Smooth, ConfirmQuit, BattleNotice, ClickFinishesLine,
-               ScreenComforts, kRows };
+               ScreenComforts, Hints, kRows };
 
     SettingsPanel(const CDisplay& display, std::shared_ptr<Settings> settings,
                   std::function<void(const Settings&)> changed, std::function<void(const Settings&)> closed);

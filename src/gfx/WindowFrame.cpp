@@ -13,8 +13,6 @@ namespace {
 // frame build tries again.
 bool g_frameSheetLoaded = false;
 
-constexpr const char* kFrameSheetPath = "BMP\\FLM.BMP";
-
 int TilesFor(int size, int t)
 {
     return size <= 0 ? 0 : (size + t - 1) / t;
@@ -30,7 +28,7 @@ void CopyTile(CDisplay& display, int slot, int t, int tileCol, int tileRow, int 
 
 SurfacePtr ReadFrameSheetPicture()
 {
-    auto dib = ReadDibFile("BMP\\FLM.BMP");
+    auto dib = ReadDibFile(kFrameSheetPath);
     if (!dib || !dib->pixels)
         return nullptr;
     SDL_SetColorKey(dib->pixels.get(), SDL_TRUE, PixelOf(kColourKey));

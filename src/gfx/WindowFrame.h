@@ -12,6 +12,7 @@ class CMenuPanel;
 // used).
 
 inline constexpr int kFrameSheetSlot = 3;
+inline constexpr const char* kFrameSheetPath = "BMP\\FLM.BMP";
 
 // Loads a panel's bitmap into `slot` and gives the panel the bitmap's size. A missing file
 // changes nothing but the panel's slot; a surface that cannot be made is reported in a box.

@@ -16,17 +16,25 @@ constexpr int kButtonWidth = 271;
 constexpr int kButtonHeight = 42;
 constexpr int kSaveSlotMenu = 8;
 
-// 1 new game, 2 load, 3 exit; 0 for no button.
-int TitleButtonAt(int x, int y)
+} // namespace
+
+Rect TitleButtonRect(int button)
 {
-    for (int i = 0; i < 3; ++i)
-        if (x >= kButtonLeft && x < kButtonLeft + kButtonWidth && y >= kButtonTops[i] &&
-            y < kButtonTops[i] + kButtonHeight)
-            return i + 1;
-    return 0;
+    if (button < 1 || button > 3)
+        return Rect{};
+    const int top = kButtonTops[button - 1];
+    return Rect{kButtonLeft, top, kButtonLeft + kButtonWidth, top + kButtonHeight};
 }
 
-} // namespace
+int TitleButtonAt(int x, int y)
+{
+    for (int i = 1; i <= 3; ++i) {
+        const Rect r = TitleButtonRect(i);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return i;
+    }
+    return 0;
+}
 
 void TitleMode::Redraw()
 {

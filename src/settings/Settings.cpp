@@ -90,6 +90,8 @@ std::string ApplySetting(const std::string& key, const std::string& value, Setti
         ok = ParseYesNo(value, s.clickFinishesLine);
     else if (key == "screen_comforts")
         ok = ParseYesNo(value, s.screenComforts);
+    else if (key == "hints")
+        ok = ParseYesNo(value, s.hints);
     else
         return "unknown key '" + key + "'";
     return ok ? "" : "bad value '" + value + "' for " + key;
@@ -153,7 +155,8 @@ std::string FormatSettings(const Settings& s)
         << "confirm_quit = " << yesNo(s.confirmQuit) << "\n"
         << "battle_notice = " << yesNo(s.battleNotice) << "\n"
         << "click_finishes_line = " << yesNo(s.clickFinishesLine) << "\n"
-        << "screen_comforts = " << yesNo(s.screenComforts) << "\n";
+        << "screen_comforts = " << yesNo(s.screenComforts) << "\n"
+        << "hints = " << yesNo(s.hints) << "\n";
     return out.str();
 }
 

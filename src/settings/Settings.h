@@ -31,6 +31,9 @@ struct Settings {
     // gives the frame back, no stale menu stands behind words, a tired ruler walks home, the
     // floor choice and the guest's place are said.
     bool screenComforts = true;
+    // A hint where only a right click leads back, buttons lit under the pointer, a notice
+    // after a save to a slot.
+    bool hints = true;
 
     bool operator==(const Settings&) const = default;
 };

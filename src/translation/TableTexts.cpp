@@ -113,6 +113,15 @@ int CTableTranslator::TranslateTables() const
     return changed;
 }
 
+std::string CTableTranslator::SpeakerName(const std::string& name) const
+{
+    const auto speakers = m_names.find(kSpeakersContext);
+    if (speakers == m_names.end())
+        return "";
+    const auto found = speakers->second.find(name);
+    return found == speakers->second.end() ? "" : ShownTextToUtf8(found->second);
+}
+
 std::unique_ptr<GameLayer> MakeTableTranslationLayer(const CTableTranslator& translator)
 {
     return std::make_unique<TableTranslationLayer>(translator);

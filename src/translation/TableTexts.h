@@ -28,6 +28,10 @@ std::vector<TableText> FindTableTexts(const std::string& gameDir, std::vector<st
 inline constexpr char kTablesCatalogue[] = "tables";
 inline constexpr char kTroopTypesContext[] = "troop types";
 
+// The context for the speakers' names (the face table's names that the scripts' speech uses),
+// which only the text history shows: the scenes show faces.
+inline constexpr char kSpeakersContext[] = "speakers";
+
 class CTableTranslator {
 public:
     void AddCatalogue(const PoCatalogue& catalogue);
@@ -36,6 +40,8 @@ public:
     // rows keep every number). A record already translated is left alone. Answers how many
     // records changed.
     int TranslateTables() const;
+    // The translation of a speaker's name (code page 936) in UTF-8; empty when there is none.
+    std::string SpeakerName(const std::string& name) const;
 
 private:
     // The troop types' names are constants: shown translated once, tables loaded or not.

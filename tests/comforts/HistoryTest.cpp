@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "../modes/TestTranslation.h"
 #include "ComfortGame.h"
 #include "comforts/HistoryLayer.h"
 #include "comforts/HistoryOverlay.h"
 #include "data/ConstantTables.h"
+#include "data/TextEncoding.h"
 
 using namespace comforttest;
 
@@ -11,11 +13,15 @@ namespace {
 
 const std::string kSpeaker = g_speakerNames[1];
 
+// Code page 936's ideographic space, which pads a question's count out from under the list.
+const std::string kWideSpace = "\xA1\xA1";
+const std::string kQuestion = "2" + kWideSpace + kWideSpace + "Which way?";
+
 // Narration, a speech above with a name the face table knows, a choice, and the line after it.
 std::string StoryWithChoice()
 {
-    return "#%%\nFirst line\n'" + kSpeaker + " Hello there\n#SEL 2 Which way?\n#S Left,LEFT\n#S Right,RIGHT\n"
-           "#LABEL LEFT\nWent left\n#END\n#LABEL RIGHT\nWent right\n#END\n";
+    return "#%%\nFirst line\n'" + kSpeaker + " Hello there\n#SEL " + kQuestion +
+           "\n#S Left,LEFT\n#S Right,RIGHT\n#LABEL LEFT\nWent left\n#END\n#LABEL RIGHT\nWent right\n#END\n";
 }
 
 // Points at the choice's second item and clicks it.
@@ -30,28 +36,48 @@ void PickSecondChoice(ComfortGame& game)
 
 } // namespace
 
-TEST(TextHistory, KeepsNarrationSpeakersAndTheChosenAnswerInOrder)
+// The lines are kept as the player read them, in UTF-8: the original's code page 936 or a
+// translation's text with its speaker's name, the question without the count under the list.
+TEST(TextHistory, KeepsNarrationSpeakersAndTheChosenAnswerAsShown)
 {
-    TestGameFolder folder("history");
-    ComfortGame game(folder, StoryWithChoice());
-    HistoryLayer& history = game.Add<HistoryLayer>();
-    game.NewGame();
-    game.ClickTo("Hello there");
-    game.dlg->OnLButtonDown(5, 5);  // on to the choice
-    ASSERT_GT(game.dlg->m_choicePanel.itemCount, 0);
-    PickSecondChoice(game);
-    EXPECT_TRUE(game.Shows("Went right"));
+    struct Case {
+        bool translated;
+        std::vector<std::string> speakers;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {false, {"", GbkToUtf8(kSpeaker), "", "", ""}, {"First line", "Hello there", "Which way?", "Right", "Went right"}},
+        {true, {"", "Retiko", "", "", ""}, {"The first line", "Hi", "Where to?", "To the right", "Went right"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.translated);
+        TestGameFolder folder("history");
+        ComfortGame game(folder, StoryWithChoice());
+        TestTranslation english;
+        english.to = {{"First line", "The first line"},
+                      {"Hello there", "Hi"},
+                      {kQuestion, "2\u3000\u3000Where to?"},
+                      {"Right", "To the right"}};
+        SceneLines::SpeakerNameOf speakerName;
+        if (c.translated) {
+            game.dlg->m_mainScript.SetTextFilter(&english);
+            speakerName = [](const std::string& name) { return name == kSpeaker ? "Retiko" : ""; };
+        }
+        HistoryLayer& history = game.Add<HistoryLayer>(speakerName);
+        game.NewGame();
+        game.ClickTo(c.translated ? MarkUtf8Text("Hi") : "Hello there");
+        game.dlg->OnLButtonDown(5, 5);  // on to the choice
+        ASSERT_GT(game.dlg->m_choicePanel.itemCount, 0);
+        PickSecondChoice(game);
+        EXPECT_TRUE(game.Shows("Went right"));
 
-    const auto& lines = history.History().Lines();
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0].text, "First line");
-    EXPECT_EQ(lines[0].speaker, "");
-    EXPECT_EQ(lines[1].speaker, kSpeaker);
-    EXPECT_EQ(lines[1].text, "Hello there");
-    EXPECT_EQ(lines[2].text, "2 Which way?");
-    EXPECT_TRUE(lines[3].answer);
-    EXPECT_EQ(lines[3].text, "Right");
-    EXPECT_EQ(lines[4].text, "Went right");
+        const auto& lines = history.History().Lines();
+        ASSERT_EQ(lines.size(), c.texts.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].text, c.texts[i]) << i;
+            EXPECT_EQ(lines[i].speaker, c.speakers[i]) << i;
+            EXPECT_EQ(lines[i].answer, i == 3) << i;
+        }
+    }
 }
 
 TEST(TextHistory, KeepsTheLastTwoHundredLines)

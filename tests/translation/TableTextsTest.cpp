@@ -88,3 +88,16 @@ TEST(TableTexts, TranslationsGoIntoTheDisplayNamesOfTheShownTablesOnly)
     ShowTroopTypeNameAs(4, "");
     EXPECT_EQ(TroopTypeName(4), Gbk("狼"));
 }
+
+// Speakers' names are only looked up (the scenes key faces on them): the history asks for them.
+TEST(TableTexts, SpeakersAreNamedFromTheirOwnContext)
+{
+    CTableTranslator translator;
+    translator.AddCatalogue(Catalogue({
+        {kSpeakersContext, "蕾蒂西亚", "Retiko"},
+        {"wepon.dat", "克里斯", "Not a speaker"},
+    }));
+    EXPECT_EQ(translator.SpeakerName(Gbk("蕾蒂西亚")), "Retiko");
+    EXPECT_EQ(translator.SpeakerName(Gbk("克里斯")), "");
+    EXPECT_EQ(translator.TranslateTables(), 0);
+}

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <set>
 
+#include "data/ConstantTables.h"
 #include "data/TextEncoding.h"
 #include "platform/FileLookup.h"
 #include "platform/FileReader.h"
@@ -187,6 +189,45 @@ std::vector<PotEntry> TemplateOf(const ScriptCatalogueTexts& texts, const std::s
     return entries;
 }
 
+namespace {
+
+bool InFaceTable(const std::string& name)
+{
+    return std::any_of(g_speakerNames.begin() + 1, g_speakerNames.end(),
+                       [&name](const char* known) { return known && name == known; });
+}
+
+// The speakers the scripts' speech names, once each where first heard: the text history shows
+// them. The scripts' own faults are reported with the scripts' catalogues, not here.
+void AddSpeakerEntries(const std::string& gameDir, std::vector<PotEntry>& entries)
+{
+    std::vector<ScriptSource> scripts;
+    std::vector<std::string> ignored;
+    if (!FindScripts(gameDir, scripts, ignored))
+        return;
+    std::set<std::string> seen;
+    for (const ScriptSource& script : scripts) {
+        std::string bytes;
+        if (!ReadScriptBytes(script.path, bytes).empty())
+            continue;
+        const std::string fileName = script.name + ".sin";
+        const ScriptFile file = ReadScriptFile(bytes);
+        for (const ScriptText& text : FindScriptTexts(file)) {
+            if (text.kind != ScriptTextKind::Speech || !InFaceTable(text.speaker) || !seen.insert(text.speaker).second)
+                continue;
+            PotEntry entry;
+            entry.context = kSpeakersContext;
+            entry.msgid = GbkToUtf8(text.speaker);
+            entry.comment = "speaker's name; shown in the text history";
+            entry.file = fileName;
+            entry.line = text.fileLine;
+            entries.push_back(std::move(entry));
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<PotEntry> TableTemplate(const std::string& gameDir, std::vector<std::string>& problems)
 {
     std::vector<PotEntry> entries;
@@ -205,6 +246,7 @@ std::vector<PotEntry> TableTemplate(const std::string& gameDir, std::vector<std:
         entry.line = t.fileLine;
         entries.push_back(std::move(entry));
     }
+    AddSpeakerEntries(gameDir, entries);
     return entries;
 }
 

@@ -41,7 +41,8 @@ ScriptCatalogueTexts CatalogueTextsOf(const std::string& bytes, const std::strin
 std::vector<PotEntry> TemplateOf(const ScriptCatalogueTexts& texts, const std::string& fileName,
                                  const std::string& path, std::vector<std::string>& problems);
 
-// The template of the tables' names ("tables.pot"); empty when the game has none.
+// The template of the tables' names and the speakers' names ("tables.pot"); empty when the
+// game has neither.
 std::vector<PotEntry> TableTemplate(const std::string& gameDir, std::vector<std::string>& problems);
 
 // The header of the game's templates: the project is the game folder's name.
