@@ -81,6 +81,9 @@ struct Script {
 std::vector<int> FileLinesOf(std::string_view bytes, int engineLines);
 
 
+// Whether button `button` (1 to 10) of command menu `menu` plays the promotion scene of its key.
+bool ButtonRunsScene(int menu, int button);
+
 // A table of the folder: the file line of each accepted row.
 struct TableLines {
     std::string shownPath;
