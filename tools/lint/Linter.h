@@ -104,6 +104,10 @@ private:
     {
         m_findings.push_back({file, line, std::move(message)});
     }
+    void Warn(const std::string& file, int line, std::string message)
+    {
+        m_findings.push_back({file, line, std::move(message), LintSeverity::Warning});
+    }
     std::string Shown(const std::string& gamePath);
     // Whether the game finds something under the name; what is wrong with what it finds is
     // reported at that file, once. "#SOUND" with no name names the MUSIC folder itself, which
