@@ -23,7 +23,7 @@ const char* const kStory = "#\n#LABEL A1\n#PICTURE green.bmp\nfirst\n"
 
 // The game headless with --start main.sin:A2, fed one input line at a time.
 struct StartedGame {
-    explicit StartedGame(const TestGameFolder& folder, bool testPlay)
+    StartedGame(const TestGameFolder& folder, bool testPlay, bool watch = false)
     {
         SetGameFolder(folder.Root());
         dlg.UseManualWorker();
@@ -31,7 +31,7 @@ struct StartedGame {
         EXPECT_EQ(PrepareSceneStart("main.sin:A2", "", start), "");
         InstallSceneStart(dlg, start);
         if (testPlay)
-            InstallTestPlay(dlg);
+            InstallTestPlay(dlg, watch);
         EXPECT_TRUE(driver.Start());
         Play("wait 1000");
     }
@@ -148,6 +148,33 @@ TEST_F(TestPlayTest, PanelSetsValuesAndJumpsByTypedLines)
     game.Play("tick 3");
     game.Play("click 400 300");
     EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], 2);
+}
+
+// With --watch an edited script is reloaded by itself once the game's clock reaches the next look
+// at the files' times; without it nothing changes until Reload.
+TEST_F(TestPlayTest, WatchReloadsAnEditedScriptOnTheGameClock)
+{
+    for (const bool watch : {true, false}) {
+        SCOPED_TRACE(watch ? "--watch" : "no --watch");
+        folder.WriteText("SIN/main.sin", kStory);
+        StartedGame game(folder, true, watch);
+        game.Play("wait 600");
+        game.Play("tick");
+        ASSERT_EQ(game.Corner(), 0xC80000u);
+        folder.WriteText("SIN/main.sin", "#\n#LABEL A1\n#PICTURE green.bmp\nfirst\n"
+                                         "#LABEL A2\n#$114=$114+1\n#PICTURE blue.bmp\nsecond, edited\n#END\n");
+        game.Play("tick");
+        EXPECT_EQ(game.Corner(), 0xC80000u) << "looked again before half a second passed";
+        game.Play("wait 500");
+        game.Play("tick");
+        EXPECT_EQ(game.dlg.m_mode, Scene);
+        EXPECT_EQ(game.Corner(), watch ? 0x0000C8u : 0xC80000u);
+        EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], watch ? 2 : 1);
+        // Nothing changed since: the next looks reload nothing.
+        game.Play("wait 2000");
+        game.Play("tick");
+        EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], watch ? 2 : 1);
+    }
 }
 
 TEST_F(TestPlayTest, WithoutTestPlayF8ReachesNothing)
