@@ -11,3 +11,5 @@ std::string FileWrittenAtText(const std::filesystem::path& path);
 // the game folder's SIN, DAT and BMP folders (any letter case), as one text that changes when
 // any of them does. Test play compares it to reload by itself.
 std::string GameFilesStamp(const std::filesystem::path& gameFolder);
+// The same for the files of one folder (the UTF-8 sources a game's scripts are made from).
+std::string FolderFilesStamp(const std::filesystem::path& folder);

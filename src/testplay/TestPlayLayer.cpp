@@ -5,6 +5,7 @@
 
 #include "app/GameDlg.h"
 #include "comforts/NoticeOverlay.h"
+#include "data/ScriptSources.h"
 #include "platform/FileLookup.h"
 #include "platform/FileTimes.h"
 #include "testplay/GameFilesReload.h"
@@ -38,6 +39,9 @@ public:
             return;
         m_lookedAt = now;
         std::string stamp = GameFilesStamp(GameFiles().Root());
+        if (const auto sin = GameFiles().Resolve("SIN"))
+            if (const auto source = ScriptSourceOf(*sin))
+                stamp += FolderFilesStamp(*source);
         // The first look is what the game started with.
         const bool changed = m_looked && stamp != m_stamp;
         m_looked = true;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "TestGameFolder.h"
 #include "app/GameDlg.h"
 #include "app/HeadlessDriver.h"
+#include "data/ScriptSources.h"
 #include "platform/FileLookup.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
@@ -175,6 +179,45 @@ TEST_F(TestPlayTest, WatchReloadsAnEditedScriptOnTheGameClock)
         game.Play("tick");
         EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], watch ? 2 : 1);
     }
+}
+
+// A game whose scripts were converted from UTF-8 sources is converted again before the reload;
+// a line the reader would misread leaves the game's scripts as they were.
+TEST_F(TestPlayTest, WatchConvertsTheSourcesOfAGameBuiltFromThem)
+{
+    const std::filesystem::path sources = folder.Root() / "sources";
+    std::filesystem::create_directories(sources);
+    auto writeSource = [&](const std::string& text) {
+        std::ofstream(sources / "main.sin", std::ios::binary) << text;
+        std::filesystem::last_write_time(sources / "main.sin", std::filesystem::file_time_type::clock::now());
+    };
+    auto gameScript = [&] {
+        std::ifstream in(folder.Root() / "SIN" / "main.sin", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    writeSource(kStory);
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ConvertScriptFolder(sources, folder.Root() / "SIN", problems)) << problems.front();
+    StartedGame game(folder, true, true);
+    game.Play("wait 600");
+    game.Play("tick");
+    ASSERT_EQ(game.Corner(), 0xC80000u);
+
+    writeSource("#\n#LABEL A2\n#$114=$114+1\n#PICTURE blue.bmp\nsecond, edited\n#END\n");
+    game.Play("wait 500");
+    game.Play("tick");
+    EXPECT_EQ(game.Corner(), 0x0000C8u);
+    EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], 2);
+    const std::string converted = gameScript();
+    EXPECT_NE(converted.find("second, edited"), std::string::npos);
+
+    // The comment's last character takes the line end: the label below would be lost.
+    writeSource("#\n%% \xE5\x95\x86\xE5\xBA\x97\n#LABEL A2\n#PICTURE green.bmp\nthird\n#END\n");
+    game.Play("wait 500");
+    game.Play("tick");
+    EXPECT_EQ(gameScript(), converted);
+    EXPECT_EQ(game.Corner(), 0x0000C8u);
+    EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], 2);
 }
 
 TEST_F(TestPlayTest, WithoutTestPlayF8ReachesNothing)
