@@ -66,8 +66,33 @@ shot shop-list
 WALK
 "$build/bin/corvan" --headless --data "$work/game" --input "$work/walk.txt" --shots "$work/shots"
 
+# The party selection and a battle, from a scene added to a copy of the game for the purpose.
+cp -r "$work/game" "$work/fight"
+printf '#LABEL MAP_FIGHT\n#FINIT 0,1,2,-1\n#FIGHT\n#END\n' >> "$work/fight/SIN/main.sin"
+cat > "$work/fight.txt" <<'FIGHT'
+wait 1000
+tick 10
+expect-mode PartySelect
+choose 1
+choose 2
+choose 3
+rclick 400 300
+tick 20
+shot party
+choose 1
+tick 10
+expect-mode Battle
+wait 250
+tick 2
+wait 250
+tick 2
+shot battle
+FIGHT
+"$build/bin/corvan" --headless --data "$work/fight" --start main.sin:MAP_FIGHT --input "$work/fight.txt" \
+  --shots "$work/shots"
+
 mkdir -p "$here/docs"
-for shot in title scene choice turn list status dungeon shop shop-kind shop-list; do
+for shot in title scene choice turn list status dungeon shop shop-kind shop-list party battle; do
   cp "$work/shots/$shot.png" "$here/docs/map-$shot.png"
   echo "docs/map-$shot.png"
 done

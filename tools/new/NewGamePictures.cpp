@@ -85,11 +85,12 @@ Raster Backdrop(uint32_t top, uint32_t bottom)
     return r;
 }
 
-void Screen(Painter& p, const std::string& name, const std::string& role, uint32_t top, uint32_t bottom)
+// A backdrop with its name and role at row `y`: battles keep the top rows for the combatants.
+void Screen(Painter& p, const std::string& name, const std::string& role, uint32_t top, uint32_t bottom, int y = 20)
 {
     Raster r = Backdrop(top, bottom);
-    r.CentredText(0, 20, 800, 30, Upper(name) + " 800 X 625", 0xFFFFFF, 3, 0x000000);
-    r.CentredText(0, 60, 800, 20, Upper(role), 0xFFFFFF, 2, 0x000000);
+    r.CentredText(0, y, 800, 30, Upper(name) + " 800 X 625", 0xFFFFFF, 3, 0x000000);
+    r.CentredText(0, y + 40, 800, 20, Upper(role), 0xFFFFFF, 2, 0x000000);
     p.Save(r, name);
 }
 
@@ -116,9 +117,9 @@ void Backgrounds(Painter& p)
     Screen(p, "gyokuza.bmp", "the throne room behind the command turn", 0x3A1A2A, 0x6A2A3A);
     Screen(p, "dungeon.bmp", "the dungeon", 0x101010, 0x3A3A40);
     Screen(p, "char_select.bmp", "party selection: right click confirms", 0x20304A, 0x50608A);
-    Screen(p, "battle_dungeon.bmp", "battles in the dungeon", 0x0A0A0C, 0x30302A);
-    Screen(p, "battle_wall.bmp", "battles in the field", 0x6A8AB0, 0x7A6A50);
-    Screen(p, "battle_castle.bmp", "battles at the castle (variable 170)", 0x2A1A3A, 0x5A5A6A);
+    Screen(p, "battle_dungeon.bmp", "battles in the dungeon", 0x0A0A0C, 0x30302A, 540);
+    Screen(p, "battle_wall.bmp", "battles in the field", 0x6A8AB0, 0x7A6A50, 540);
+    Screen(p, "battle_castle.bmp", "battles at the castle (variable 170)", 0x2A1A3A, 0x5A5A6A, 540);
     Screen(p, "forest.bmp", "a scene: main.sin label FOREST", 0x6AA0D8, 0x3A6A30);
     Screen(p, "castle.bmp", "a scene: main.sin label CASTLE", 0x4A2A1A, 0x6A5040);
     Screen(p, "staff.bmp", "the staff roll: text is drawn from y 250", 0x000000, 0x1A1030);
