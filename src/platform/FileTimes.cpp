@@ -22,7 +22,8 @@ std::string FileWrittenAtText(const std::filesystem::path& path)
 
 namespace {
 
-void AddFolderFiles(const std::filesystem::path& folder, const std::filesystem::path& base, std::vector<std::string>& entries)
+void AddFolderFiles(const std::filesystem::path& folder, const std::filesystem::path& base,
+                    std::vector<std::string>& entries)
 {
     namespace fs = std::filesystem;
     std::error_code ec;

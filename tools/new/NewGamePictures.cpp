@@ -67,8 +67,8 @@ void Caption(Raster& r, int y, const std::string& name, const std::string& role)
     const std::string head = Upper(name) + " " + size;
     r.CentredText(0, y, r.Width(), 10, head, kNote, ScaleFor(head, r.Width() - 8), Raster::kNoShadow, true);
     if (!role.empty())
-        r.CentredText(0, y + 16, r.Width(), 10, Upper(role), kNote, ScaleFor(Upper(role), r.Width() - 8, 1), Raster::kNoShadow,
-                      true);
+        r.CentredText(0, y + 16, r.Width(), 10, Upper(role), kNote, ScaleFor(Upper(role), r.Width() - 8, 1),
+                      Raster::kNoShadow, true);
 }
 
 void Cell(Raster& r, int x, int y, int w, int h, const std::string& label)
@@ -157,7 +157,8 @@ void BattlePanels(Painter& p)
             // The third cell runs in the dungeon (the rulers' second panels), else opens the items.
             const bool dungeon = k == 1 || k == 3 || k == 5;
             static const char* kFixed[3] = {"ATTACK", "DEFENCE", nullptr};
-            const std::string label = i < 2 ? kFixed[i] : i == 2 ? (dungeon ? "RUN" : "ITEM") : "SKILL" + std::to_string(i - 2);
+            const std::string label =
+                i < 2 ? kFixed[i] : i == 2 ? (dungeon ? "RUN" : "ITEM") : "SKILL" + std::to_string(i - 2);
             Cell(r, 20, y, 120, 25, label);
         }
         Caption(r, 284, g_battleCommandPanelBitmaps[k], "");

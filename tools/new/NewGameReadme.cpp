@@ -27,7 +27,11 @@ action), and an ending picked by the flag, then the staff roll (`SIN/staff.sin`)
     text += R"(
 Every picture is a placeholder with its file name and size painted on it: paint over it, keep
 the size (the cells and buttons are where the engine reads clicks). Pure blue (0, 0, 255) is
-transparent.
+transparent. Names and prices in the pictures are painted in English capitals whatever the
+language: repaint them with your own (the engine draws neither).
+
+While you edit, `corvan --data . --test-play --watch` reloads each script, table or picture you
+save; a scripts folder made by `corvan-tool sin to-game SRCDIR SIN` is converted again first.
 
 ## Which file is which screen
 
