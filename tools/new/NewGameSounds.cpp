@@ -2,6 +2,7 @@
 // bytes so the folder needs nothing but this tool.
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "new/NewGame.h"
 
@@ -76,7 +77,8 @@ std::string ClickWave()
     for (int i = 0; i < kSamples; ++i) {
         const double t = double(i) / kRate;
         const double fade = 1.0 - double(i) / kSamples;
-        const auto sample = int16_t(std::lround(9000.0 * fade * std::sin(2 * M_PI * (1200.0 - 6000.0 * t) * t)));
+        const double phase = 2 * std::numbers::pi * (1200.0 - 6000.0 * t) * t;
+        const auto sample = int16_t(std::lround(9000.0 * fade * std::sin(phase)));
         PutLittle(pcm, uint16_t(sample), 2);
     }
     std::string file = "RIFF";
