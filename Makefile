@@ -2,7 +2,8 @@
 #   make run     - install packages, build, start the game on the bundled demo
 #                  (ARGS="--data DIR" plays another game folder)
 #   make test    - install packages, build once, run every test
-#   make screenshots - replay the demo's story and write the README's pictures into docs/
+#   make screenshots - replay the demo's story and write the README's pictures into docs/, and
+#                      the guide's screen maps (a corvan-tool new game played through)
 #   make check   - what CI runs: make test, the damaged-folder corpus, then the threaded tests
 #                  under TSan, every test again under ASan/UBSan, each fuzzer for FUZZ_SECONDS,
 #                  and the random-input soak over the demo under ASan/UBSan
@@ -42,6 +43,7 @@ test: build
 
 screenshots: build
 	bash scripts/screenshots.sh $(BUILD)
+	bash scripts/screen-maps.sh $(BUILD)
 
 check: test
 	$(MAKE) --no-print-directory corpus

@@ -61,7 +61,7 @@ const char* CommandLineUsage()
            "              [--latin-font FILE]\n"
            "              [--tick-rate HZ] [--mute] [--no-music] [--no-sound] [--soundfont FILE]\n"
            "              [--record FILE] [--save-dir DIR] [--verbose] [--settings FILE] [--continue]\n"
-           "              [--start SCRIPT:LABEL [--slot 0-2|FILE]] [--test-play]\n"
+           "              [--start SCRIPT:LABEL [--slot 0-2|FILE]] [--test-play [--watch]]\n"
            "              [--headless --input FILE [--shots DIR] [--audio-out FILE.wav] [--epoch SECONDS]]\n"
            "              [--help] [--version] [DATAFILE]\n"
            "Saves go to the game folder's SAVE when it can be written, else to\n"
@@ -73,7 +73,8 @@ const char* CommandLineUsage()
            "face for their Latin, Greek and Cyrillic (DejaVu Serif unless given).\n"
            "--start main.sin:A12 plays that label of that script instead of the title, with a new\n"
            "game's state or the state of --slot. --test-play opens a panel on F8 that shows and sets\n"
-           "the script's variables, jumps to labels and reloads edited scripts, tables and pictures.\n";
+           "the script's variables, jumps to labels and reloads edited scripts, tables and pictures;\n"
+           "with --watch it reloads by itself when a script, table or picture changes.\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
@@ -149,6 +150,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 return {std::nullopt, "--slot wants 0, 1, 2 or a slot file"};
         } else if (a == "--test-play") {
             cl.testPlay = true;
+        } else if (a == "--watch") {
+            cl.watch = true;
         } else if (a == "--settings") {
             if (!value(cl.settingsFile)) return missing();
         } else if (a == "--continue") {
@@ -175,6 +178,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         return {std::nullopt, "--input, --shots, --audio-out and --epoch are for --headless runs"};
     if (!cl.startSlot.empty() && cl.startScene.empty())
         return {std::nullopt, "--slot is for --start: it gives the scene a slot's state"};
+    if (cl.watch && !cl.testPlay)
+        return {std::nullopt, "--watch is for --test-play: it reloads as the panel's Reload does"};
     if (cl.headless && !cl.recordFile.empty())
         return {std::nullopt, "--record is for windowed runs; a headless run already has its input file"};
     return {cl, ""};

@@ -33,6 +33,7 @@ struct CommandLine {
     std::string startScene;  // "main.sin:A12": runs that label as a scene instead of the title
     std::string startSlot;   // with startScene: "0" to "2" or a slot file; empty: a new game
     bool testPlay = false;   // the test-play panel on F8
+    bool watch = false;      // with testPlay: reload by itself when a game file changes
     std::string dataFileName = "Corvan.DAT";  // stored and not used further, as the game does
 };
 

@@ -89,6 +89,7 @@ void ShowTranslations(CGameDlg& dlg, CScriptTranslator* translator)
 struct Features {
     std::optional<SceneStart> start;
     bool testPlay = false;
+    bool watch = false;  // test play reloads when a game file changes
     CScriptTranslator* translator = nullptr;  // --lang, when given
 };
 
@@ -97,7 +98,7 @@ void InstallFeatures(CGameDlg& dlg, const Features& features)
     if (features.start)
         InstallSceneStart(dlg, *features.start);
     if (features.testPlay)
-        InstallTestPlay(dlg);
+        InstallTestPlay(dlg, features.watch);
     ShowTranslations(dlg, features.translator);
 }
 
@@ -331,6 +332,7 @@ int CGameApp::Run(int argc, char** argv)
     }
     Features features;
     features.testPlay = cl.testPlay;
+    features.watch = cl.watch;
     features.translator = cl.langDir.empty() ? nullptr : &translator;
     if (!cl.startScene.empty()) {
         SceneStart start;

@@ -1,8 +1,11 @@
 #include "testplay/GameFilesReload.h"
 
+#include <cstdio>
+
 #include "app/GameDlg.h"
 #include "app/GameMode.h"
 #include "data/DataTables.h"
+#include "data/ScriptSources.h"
 #include "modes/BootMode.h"
 #include "platform/FileLookup.h"
 #include "testplay/SceneRestart.h"
@@ -42,10 +45,29 @@ void ReloadTables(CGameDlg& dlg)
             dlg.m_enemies[i] = MonsterRow(rows[i]);
 }
 
+// A game whose scripts were converted from UTF-8 sources is converted again first; a refused
+// line keeps the scripts as they were, and the reply names it.
+std::string ConvertSources()
+{
+    const auto sin = GameFiles().Resolve("SIN");
+    const auto source = ScriptSourceOf(sin ? *sin : GameFiles().Root() / "SIN");
+    if (!source)
+        return "";
+    std::vector<std::string> problems;
+    if (ConvertScriptFolder(*source, sin ? *sin : GameFiles().Root() / "SIN", problems))
+        return "";
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "corvan: %s\n", p.c_str());
+    return problems.empty() ? std::string("?") : problems.front();
+}
+
 } // namespace
 
 std::string ReloadGameFiles(CGameDlg& dlg)
 {
+    const std::string refused = ConvertSources();
+    if (!refused.empty())
+        return EngineText("The sources were not converted: {1}", {refused});
     GameFiles().Invalidate();
     const bool scene = SceneRunning(dlg);
     const std::string label = scene ? RunningLabel(*dlg.m_script) : std::string();

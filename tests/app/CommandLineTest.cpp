@@ -38,6 +38,10 @@ TEST(CommandLine, OptionsAndTheStoredDataFileName)
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_EQ(r.options->epoch, 4102444800) << "past 2038: seconds are 64-bit";
 
+    r = ParseCommandLine({"--test-play", "--watch"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->testPlay && r.options->watch);
+
     r = ParseCommandLine({"--record", "session.txt"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_EQ(r.options->recordFile, "session.txt");
@@ -53,6 +57,7 @@ TEST(CommandLine, MistakesAreRefusedWithOneLine)
         {"--headless", "--input", "i", "--epoch", "1e9"}, {"--headless", "--input", "i", "--epoch"},
         {"--headless", "--input", "i", "--epoch", "99999999999999999999"},
         {"--headless", "--input", "i", "--record", "r.txt"}, {"--record"},
+        {"--watch"},
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "TestGameFolder.h"
 #include "app/GameDlg.h"
 #include "app/HeadlessDriver.h"
+#include "data/ScriptSources.h"
 #include "platform/FileLookup.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
@@ -23,7 +27,7 @@ const char* const kStory = "#\n#LABEL A1\n#PICTURE green.bmp\nfirst\n"
 
 // The game headless with --start main.sin:A2, fed one input line at a time.
 struct StartedGame {
-    explicit StartedGame(const TestGameFolder& folder, bool testPlay)
+    StartedGame(const TestGameFolder& folder, bool testPlay, bool watch = false)
     {
         SetGameFolder(folder.Root());
         dlg.UseManualWorker();
@@ -31,7 +35,7 @@ struct StartedGame {
         EXPECT_EQ(PrepareSceneStart("main.sin:A2", "", start), "");
         InstallSceneStart(dlg, start);
         if (testPlay)
-            InstallTestPlay(dlg);
+            InstallTestPlay(dlg, watch);
         EXPECT_TRUE(driver.Start());
         Play("wait 1000");
     }
@@ -147,6 +151,72 @@ TEST_F(TestPlayTest, PanelSetsValuesAndJumpsByTypedLines)
     // The game held still while the panel was open, and goes on now.
     game.Play("tick 3");
     game.Play("click 400 300");
+    EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], 2);
+}
+
+// With --watch an edited script is reloaded by itself once the game's clock reaches the next look
+// at the files' times; without it nothing changes until Reload.
+TEST_F(TestPlayTest, WatchReloadsAnEditedScriptOnTheGameClock)
+{
+    for (const bool watch : {true, false}) {
+        SCOPED_TRACE(watch ? "--watch" : "no --watch");
+        folder.WriteText("SIN/main.sin", kStory);
+        StartedGame game(folder, true, watch);
+        game.Play("wait 600");
+        game.Play("tick");
+        ASSERT_EQ(game.Corner(), 0xC80000u);
+        folder.WriteText("SIN/main.sin", "#\n#LABEL A1\n#PICTURE green.bmp\nfirst\n"
+                                         "#LABEL A2\n#$114=$114+1\n#PICTURE blue.bmp\nsecond, edited\n#END\n");
+        game.Play("tick");
+        EXPECT_EQ(game.Corner(), 0xC80000u) << "looked again before half a second passed";
+        game.Play("wait 500");
+        game.Play("tick");
+        EXPECT_EQ(game.dlg.m_mode, Scene);
+        EXPECT_EQ(game.Corner(), watch ? 0x0000C8u : 0xC80000u);
+        EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], watch ? 2 : 1);
+        // Nothing changed since: the next looks reload nothing.
+        game.Play("wait 2000");
+        game.Play("tick");
+        EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], watch ? 2 : 1);
+    }
+}
+
+// A game whose scripts were converted from UTF-8 sources is converted again before the reload;
+// a line the reader would misread leaves the game's scripts as they were.
+TEST_F(TestPlayTest, WatchConvertsTheSourcesOfAGameBuiltFromThem)
+{
+    const std::filesystem::path sources = folder.Root() / "sources";
+    std::filesystem::create_directories(sources);
+    auto writeSource = [&](const std::string& text) {
+        std::ofstream(sources / "main.sin", std::ios::binary) << text;
+        std::filesystem::last_write_time(sources / "main.sin", std::filesystem::file_time_type::clock::now());
+    };
+    auto gameScript = [&] {
+        std::ifstream in(folder.Root() / "SIN" / "main.sin", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    writeSource(kStory);
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ConvertScriptFolder(sources, folder.Root() / "SIN", problems)) << problems.front();
+    StartedGame game(folder, true, true);
+    game.Play("wait 600");
+    game.Play("tick");
+    ASSERT_EQ(game.Corner(), 0xC80000u);
+
+    writeSource("#\n#LABEL A2\n#$114=$114+1\n#PICTURE blue.bmp\nsecond, edited\n#END\n");
+    game.Play("wait 500");
+    game.Play("tick");
+    EXPECT_EQ(game.Corner(), 0x0000C8u);
+    EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], 2);
+    const std::string converted = gameScript();
+    EXPECT_NE(converted.find("second, edited"), std::string::npos);
+
+    // The comment's last character takes the line end: the label below would be lost.
+    writeSource("#\n%% \xE5\x95\x86\xE5\xBA\x97\n#LABEL A2\n#PICTURE green.bmp\nthird\n#END\n");
+    game.Play("wait 500");
+    game.Play("tick");
+    EXPECT_EQ(gameScript(), converted);
+    EXPECT_EQ(game.Corner(), 0x0000C8u);
     EXPECT_EQ(game.dlg.m_gameState.scriptFlags[0], 2);
 }
 

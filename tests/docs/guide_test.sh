@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The modding guide must name every script keyword the interpreter recognises and every column
-# of every table the loader reads. Both lists come from the engine's own sources, so a keyword
+# The modding guide must name every script keyword the interpreter recognises, every column
+# of every table the loader reads, and every face and battle sprite file. Both lists come from the engine's own sources, so a keyword
 # or a column added there without a word in the guide fails here.
 set -euo pipefail
 src=$1
@@ -28,4 +28,10 @@ columns=$(sed -n '/^const TableColumns& ColumnsOf/,/switch/p' "$src/src/data/Tab
 require_mentions "script keyword" '`%s' $keywords
 # shellcheck disable=SC2086
 require_mentions "table column" '`%s`' $columns
+# The faces and battle sprites, by the engine's own tables of file names.
+pictures_of() { sed -n "/$1 = {/,/};/p" "$src/src/data/ConstantTables.cpp" | grep -o '"[^"]*\.bmp"' | tr -d '"'; }
+# shellcheck disable=SC2046
+require_mentions "face picture" '`%s`' $(pictures_of g_faceBitmaps)
+# shellcheck disable=SC2046
+require_mentions "battle sprite" '`%s`' $(pictures_of g_battleSpriteBitmaps)
 exit $missing

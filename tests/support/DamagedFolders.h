@@ -19,7 +19,7 @@ struct DamageCase {
     std::string name;
     std::string file;  // the damaged file, relative to the folder, with '/'
     std::string gameSays;  // "" when the game has nothing to say (it must still exit normally)
-    std::string lintSays;  // "FILE:LINE: ..." prefix lint starts its finding with
+    std::string lintSays;  // "FILE:LINE: error: ..." prefix lint starts its finding with
     std::function<void(const std::filesystem::path& root)> apply;
 };
 
@@ -88,69 +88,69 @@ inline std::vector<DamageCase> DamageCases()
         return row + "\n";
     };
     std::vector<DamageCase> cases = {
-        {"folder for a table", "DAT/char.dat", "DAT\\char.dat is a folder", "DAT/char.dat:1: is a folder",
+        {"folder for a table", "DAT/char.dat", "DAT\\char.dat is a folder", "DAT/char.dat:1: error: is a folder",
          replaced("DAT/char.dat", Folder)},
-        {"pipe for a table", "DAT/monster.dat", "DAT\\monster.dat is a named pipe", "DAT/monster.dat:1: is a named pipe",
+        {"pipe for a table", "DAT/monster.dat", "DAT\\monster.dat is a named pipe", "DAT/monster.dat:1: error: is a named pipe",
          replaced("DAT/monster.dat", Pipe)},
-        {"device for a table", "DAT/wepon.dat", "DAT\\wepon.dat is a device", "DAT/wepon.dat:1: is a device",
+        {"device for a table", "DAT/wepon.dat", "DAT\\wepon.dat is a device", "DAT/wepon.dat:1: error: is a device",
          replaced("DAT/wepon.dat", Device)},
-        {"folder for a script", "SIN/main.sin", "SIN/main.sin is a folder", "SIN/main.sin:1: is a folder",
+        {"folder for a script", "SIN/main.sin", "SIN/main.sin is a folder", "SIN/main.sin:1: error: is a folder",
          replaced("SIN/main.sin", Folder)},
-        {"pipe for a script", "SIN/prom.sin", "SIN/prom.sin is a named pipe", "SIN/prom.sin:1: is a named pipe",
+        {"pipe for a script", "SIN/prom.sin", "SIN/prom.sin is a named pipe", "SIN/prom.sin:1: error: is a named pipe",
          replaced("SIN/prom.sin", Pipe)},
-        {"device for a script", "SIN/levelup.sin", "SIN/levelup.sin is a device", "SIN/levelup.sin:1: is a device",
+        {"device for a script", "SIN/levelup.sin", "SIN/levelup.sin is a device", "SIN/levelup.sin:1: error: is a device",
          replaced("SIN/levelup.sin", Device)},
-        {"folder for a picture", "BMP/TITLE.BMP", "BMP\\TITLE.BMP is a folder", "BMP/TITLE.BMP:1: picture",
+        {"folder for a picture", "BMP/TITLE.BMP", "BMP\\TITLE.BMP is a folder", "BMP/TITLE.BMP:1: error: picture",
          replaced("BMP/TITLE.BMP", Folder)},
-        {"pipe for a picture", "BMP/LOGO.BMP", "BMP\\LOGO.BMP is a named pipe", "BMP/LOGO.BMP:1: picture",
+        {"pipe for a picture", "BMP/LOGO.BMP", "BMP\\LOGO.BMP is a named pipe", "BMP/LOGO.BMP:1: error: picture",
          replaced("BMP/LOGO.BMP", Pipe)},
-        {"pipe for music", "MUSIC/open.mid", "MUSIC/open.mid is a named pipe", "MUSIC/open.mid:1: is a named pipe",
+        {"pipe for music", "MUSIC/open.mid", "MUSIC/open.mid is a named pipe", "MUSIC/open.mid:1: error: is a named pipe",
          replaced("MUSIC/open.mid", Pipe)},
         {"device for a sound", "MUSIC/select_se.wav", "MUSIC\\select_se.wav\": is a device",
-         "MUSIC/select_se.wav:1: is a device", replaced("MUSIC/select_se.wav", Device)},
-        {"music that does not parse", "MUSIC/open.mid", "", "MUSIC/open.mid:1: music that does not parse",
+         "MUSIC/select_se.wav:1: error: is a device", replaced("MUSIC/select_se.wav", Device)},
+        {"music that does not parse", "MUSIC/open.mid", "", "MUSIC/open.mid:1: error: music that does not parse",
          replaced("MUSIC/open.mid", Bytes("MThd garbage"))},
         {"PNG data under a picture's name", "BMP/TITLE.BMP", "BMP\\TITLE.BMP (not a BMP picture: this is PNG data)",
-         "BMP/TITLE.BMP:1: picture the game cannot show: not a BMP picture: this is PNG data",
+         "BMP/TITLE.BMP:1: error: picture the game cannot show: not a BMP picture: this is PNG data",
          replaced("BMP/TITLE.BMP", Bytes(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)))},
         {"picture over 8192 pixels on a side", "BMP/TITLE.BMP", "BMP\\TITLE.BMP (9000 pixels wide, more than 8192)",
-         "BMP/TITLE.BMP:1: picture the game cannot show: 9000 pixels wide, more than 8192",
+         "BMP/TITLE.BMP:1: error: picture the game cannot show: 9000 pixels wide, more than 8192",
          replaced("BMP/TITLE.BMP", Bytes(Rle8Picture(9000, 9000, std::string(1000, '\x01'))))},
         {"tiny picture claiming 8192 x 8192", "BMP/TITLE.BMP",
          "BMP\\TITLE.BMP: its header claims 8192 x 8192 pixels, 256 MiB decoded",
-         "BMP/TITLE.BMP:1: picture that shows but costs the game dearly: its header claims 8192 x 8192",
+         "BMP/TITLE.BMP:1: error: picture that shows but costs the game dearly: its header claims 8192 x 8192",
          replaced("BMP/TITLE.BMP", Bytes(Rle8Picture(8192, 8192, std::string("\x10\x01\x00\x01", 4))))},
         {"run-length picture cut short", "BMP/TITLE.BMP", "BMP\\TITLE.BMP: run-length data ends",
-         "BMP/TITLE.BMP:1: picture the game cannot show: run-length data ends",
+         "BMP/TITLE.BMP:1: error: picture the game cannot show: run-length data ends",
          replaced("BMP/TITLE.BMP", Bytes(Rle8Picture(800, 625, std::string("\xff\x01\xff\x01\x00", 5))))},
         {"a word where a number belongs", "DAT/charskill.dat", "DAT\\charskill.dat:1: field \"effect\"",
-         "DAT/charskill.dat:1: field \"effect\"",
+         "DAT/charskill.dat:1: error: field \"effect\"",
          [](const std::filesystem::path& root) {
              std::string t = ReadFile(root / "DAT/charskill.dat");
              t.replace(t.find(','), 2, ",fire");
              std::ofstream(root / "DAT/charskill.dat", std::ios::binary) << t;
          }},
-        {"too many fields", "DAT/subunit.dat", "DAT\\subunit.dat:1: 13 fields", "DAT/subunit.dat:1: 13 fields",
+        {"too many fields", "DAT/subunit.dat", "DAT\\subunit.dat:1: 13 fields", "DAT/subunit.dat:1: error: 13 fields",
          [](const std::filesystem::path& root) {
              std::string t = ReadFile(root / "DAT/subunit.dat");
              t.insert(t.find('\n'), ",9");
              std::ofstream(root / "DAT/subunit.dat", std::ios::binary) << t;
          }},
-        {"too few fields", "DAT/acc.dat", "DAT\\acc.dat:1: field", "DAT/acc.dat:1: field",
+        {"too few fields", "DAT/acc.dat", "DAT\\acc.dat:1: field", "DAT/acc.dat:1: error: field",
          [](const std::filesystem::path& root) {
              std::string t = ReadFile(root / "DAT/acc.dat");
              t.replace(0, t.find('\n'), "ring,1,2");
              std::ofstream(root / "DAT/acc.dat", std::ios::binary) << t;
          }},
-        {"table cut short", "DAT/dungeon.dat", "DAT\\dungeon.dat:2: row cut short", "DAT/dungeon.dat:2: row cut short",
+        {"table cut short", "DAT/dungeon.dat", "DAT\\dungeon.dat:2: row cut short", "DAT/dungeon.dat:2: error: row cut short",
          [](const std::filesystem::path& root) {
              std::string t = ReadFile(root / "DAT/dungeon.dat");
              std::ofstream(root / "DAT/dungeon.dat", std::ios::binary) << t.substr(0, t.find('\n') + 5);
          }},
-        {"empty character table", "DAT/char.dat", "DAT\\char.dat: has 0 rows", "DAT/char.dat:1: has 0 rows",
+        {"empty character table", "DAT/char.dat", "DAT\\char.dat: has 0 rows", "DAT/char.dat:1: error: has 0 rows",
          replaced("DAT/char.dat", Bytes(""))},
         {"names that differ only in case", "BMP/title.bmp", "TITLE.BMP and title.bmp differ only in letter case",
-         "BMP/TITLE.BMP:1: differs only in letter case from title.bmp",
+         "BMP/TITLE.BMP:1: error: differs only in letter case from title.bmp",
          [](const std::filesystem::path& root) {
              std::filesystem::copy_file(root / "BMP/TITLE.BMP", root / "BMP/title.bmp");
          }},

@@ -433,3 +433,29 @@ TEST(Lint, ReportsMusicThatIsNotMidiOrThatTheSynthesizerRefuses)
     EXPECT_NE(lineAbout(pieces[0]).find("not a MIDI file: this is OGG data"), std::string::npos) << r.out;
     EXPECT_NE(lineAbout(pieces[1]).find("the synthesizer refuses"), std::string::npos) << r.out;
 }
+
+// Warnings (a line the game ignores, a note on style) are printed but fail only with --strict or
+// -Werror; errors always fail. Each finding says which it is, as compilers do.
+TEST(Lint, WarningsFailOnlyWhenAskedTo)
+{
+    DemoCopy demo;
+    const int warned = demo.Append("SIN/staff.sin", "#FOO bar\n");
+    const std::string warning =
+        "SIN/staff.sin:" + std::to_string(warned) + ": warning: unknown command \"#FOO\"; the game ignores the line";
+    const struct {
+        const char* options;
+        int status;
+    } kWarnedRuns[] = {{"", 0}, {" --strict", 1}, {" -Werror", 1}};
+    for (const auto& run : kWarnedRuns) {
+        ProgramResult r = RunCorvanTool("lint " + demo.Root().string() + run.options);
+        EXPECT_EQ(r.status, run.status) << run.options << "\n" << r.out;
+        EXPECT_EQ(r.out, warning + "\n") << run.options;
+    }
+
+    const int failed = demo.Append("SIN/staff.sin", "#JMP NOWHERE\n");
+    ProgramResult r = RunLint(demo.Root().string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(CountLines(r.out, {"SIN/staff.sin:" + std::to_string(failed) + ": error: ", "\"NOWHERE\""}), 1) << r.out;
+    EXPECT_EQ(CountLines(r.out, {warning}), 1) << r.out;
+    EXPECT_NE(r.out.find("1 error and 1 warning"), std::string::npos) << r.out;
+}

@@ -147,9 +147,9 @@ void Linter::CheckGrammar(Script& s)
             if (line[0] == ',' || line[0] == '\'')
                 SplitFirst(text, ' ');
             if (TooLongForBalloon(text))
-                Report(s.shownPath, fileLine,
-                       "text too long for its balloon (7 rows of about 19 characters): the rest is cut off; "
-                       "split it over two lines");
+                Warn(s.shownPath, fileLine,
+                     "text too long for its balloon (7 rows of about 19 characters): the rest is cut off; "
+                     "split it over two lines");
             continue;
         }
         if (line[0] != '#' || line.size() <= 1)
@@ -192,9 +192,9 @@ void Linter::CheckGrammar(Script& s)
             continue;
         }
         if (BeginsWith(line, "##") && line.size() > 2 && FindByte(line, ' ') < 0) {
-            Report(s.shownPath, fileLine,
-                   "warning: " + Quoted(line) + " names the empty label: a label's name is the text after the first "
-                   "space; write \"## " + line.substr(2) + "\"");
+            Warn(s.shownPath, fileLine,
+                 Quoted(line) + " names the empty label: a label's name is the text after the first "
+                 "space; write \"## " + line.substr(2) + "\"");
             continue;
         }
         const bool known = std::any_of(std::begin(kKeywords), std::end(kKeywords),
@@ -203,10 +203,10 @@ void Linter::CheckGrammar(Script& s)
             continue;
         const std::string word = CommandWord(line);
         if (word == "#S")
-            Report(s.shownPath, fileLine, "warning: a choice line outside a #SEL or #YNSEL; the game ignores it");
+            Warn(s.shownPath, fileLine, "a choice line outside a #SEL or #YNSEL; the game ignores it");
         else
-            Report(s.shownPath, fileLine,
-                   "warning: unknown command " + Quoted(word) + "; the game ignores the line" + Suggestion(word));
+            Warn(s.shownPath, fileLine,
+                 "unknown command " + Quoted(word) + "; the game ignores the line" + Suggestion(word));
     }
 }
 

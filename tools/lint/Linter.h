@@ -81,6 +81,9 @@ struct Script {
 std::vector<int> FileLinesOf(std::string_view bytes, int engineLines);
 
 
+// Whether button `button` (1 to 10) of command menu `menu` plays the promotion scene of its key.
+bool ButtonRunsScene(int menu, int button);
+
 // A table of the folder: the file line of each accepted row.
 struct TableLines {
     std::string shownPath;
@@ -100,6 +103,10 @@ private:
     void Report(const std::string& file, int line, std::string message)
     {
         m_findings.push_back({file, line, std::move(message)});
+    }
+    void Warn(const std::string& file, int line, std::string message)
+    {
+        m_findings.push_back({file, line, std::move(message), LintSeverity::Warning});
     }
     std::string Shown(const std::string& gamePath);
     // Whether the game finds something under the name; what is wrong with what it finds is
