@@ -19,7 +19,7 @@ foreach(prefix ${CORVAN_WEB_LIB_PREFIXES})
   list(APPEND web_includes ${prefix}/include ${prefix}/include/SDL2 ${prefix}/include/freetype2)
 endforeach()
 # In link order, each library before the ones it needs; each prefix is named <library>-<version>.
-foreach(lib SDL2_ttf SDL2_image freetype SDL2)
+foreach(lib SDL2_ttf harfbuzz SDL2_image freetype SDL2)
   set(found)
   foreach(prefix ${CORVAN_WEB_LIB_PREFIXES})
     get_filename_component(name ${prefix} NAME)

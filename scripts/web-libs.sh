@@ -75,14 +75,16 @@ fetch_source() {
 EMFLAGS="-O2"
 PREFIXES=()
 
-# start_lib NAME SOURCE-PACKAGE: sets $version, $prefix and $src; false when already built.
+# start_lib NAME SOURCE-PACKAGE RECIPE: sets $version, $prefix and $src; false when already built
+# by the same recipe (a word that changes whenever the way it is built here changes).
 start_lib() {
   local name=$1 pkg=$2
+  recipe=$3
   version=$(source_version "$pkg")
   [ -n "$version" ] || { echo "web-libs: no source package $pkg" >&2; exit 1; }
   prefix=$LIBS/$name-${version//:/_}
   PREFIXES+=("$prefix")
-  if [ -f "$prefix/.built" ]; then
+  if [ "$(cat "$prefix/.built" 2>/dev/null)" = "$recipe" ]; then
     echo "web-libs: $name $version already built"
     return 1
   fi
@@ -110,16 +112,16 @@ compile_archive() {
 
 finish_lib() {
   rm -rf "$OUT/libs-build/$1"
-  touch "$prefix/.built"
+  echo "$recipe" >"$prefix/.built"
 }
 
 # SDL2: compiled as emscripten's own port compiles it, from the files its configuration for
 # emscripten (SDL_config_emscripten.h, chosen by SDL_config.h) asks for: video, events and
 # joysticks for the canvas, no threads (the page must not need SharedArrayBuffer). A driver
 # the configuration leaves out compiles to nothing, so whole folders are listed.
-if start_lib SDL2 libsdl2; then
+if start_lib SDL2 libsdl2 port-files-2; then
   sources=()
-  for dir in . atomic audio audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten \
+  for dir in . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten \
              haptic haptic/dummy joystick joystick/emscripten loadso/dlopen locale locale/emscripten misc \
              misc/dummy power power/emscripten render render/software render/opengles2 sensor sensor/dummy \
              stdlib thread thread/generic timer timer/unix video video/emscripten video/yuv2rgb; do
@@ -133,7 +135,7 @@ fi
 SDL2_PREFIX=${PREFIXES[-1]}
 
 # FreeType without its optional decoders: the engine's fonts are plain TrueType/OpenType.
-if start_lib freetype freetype; then
+if start_lib freetype freetype cmake-1; then
   nice -n 5 emcmake cmake -S "$src" -B "$OUT/libs-build/freetype" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$EMFLAGS" -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
@@ -145,22 +147,34 @@ if start_lib freetype freetype; then
 fi
 FREETYPE_PREFIX=${PREFIXES[-1]}
 
-# SDL2_ttf: one file on FreeType, without HarfBuzz.
-if start_lib SDL2_ttf libsdl2-ttf; then
-  compile_archive SDL2_ttf "$prefix/lib/libSDL2_ttf.a" $EMFLAGS -w -I"$SDL2_PREFIX/include/SDL2" \
-    -I"$FREETYPE_PREFIX/include/freetype2" -- "$src/SDL_ttf.c"
+# HarfBuzz, as one file: Debian's SDL2_ttf lays out its lines with it, and the same glyphs must
+# land on the same pixels as on the desktop.
+if start_lib harfbuzz harfbuzz amalgamated-1; then
+  compile_archive harfbuzz "$prefix/lib/libharfbuzz.a" $EMFLAGS -w -DHAVE_FREETYPE=1 -DHB_NO_MT -fno-exceptions \
+    -fno-rtti -I"$FREETYPE_PREFIX/include/freetype2" -- "$src/src/harfbuzz.cc"
+  mkdir -p "$prefix/include/harfbuzz"
+  cp "$src"/src/hb*.h "$prefix/include/harfbuzz/"
+  finish_lib harfbuzz
+fi
+HARFBUZZ_PREFIX=${PREFIXES[-1]}
+
+# SDL2_ttf: one file on FreeType and HarfBuzz, as Debian builds it.
+if start_lib SDL2_ttf libsdl2-ttf harfbuzz-1; then
+  compile_archive SDL2_ttf "$prefix/lib/libSDL2_ttf.a" $EMFLAGS -w -DTTF_USE_HARFBUZZ=1 \
+    -I"$SDL2_PREFIX/include/SDL2" -I"$FREETYPE_PREFIX/include/freetype2" -I"$HARFBUZZ_PREFIX/include/harfbuzz" \
+    -- "$src/SDL_ttf.c"
   mkdir -p "$prefix/include/SDL2"
   cp "$src/SDL_ttf.h" "$prefix/include/SDL2/"
   finish_lib SDL2_ttf
 fi
 
-# SDL2_image only writes the PNG shots, with its own encoder (miniz): no format is loaded
-# through it, so no image library is needed.
-if start_lib SDL2_image libsdl2-image; then
+# SDL2_image only writes the PNG shots, with its own encoder (miniz, which its stb_image
+# backend selects): no format is loaded through it, so no image library is needed.
+if start_lib SDL2_image libsdl2-image stb-miniz-1; then
   image_sources=()
   for f in "$src"/IMG*.c; do image_sources+=("$f"); done
   compile_archive SDL2_image "$prefix/lib/libSDL2_image.a" $EMFLAGS -w -I"$SDL2_PREFIX/include/SDL2" \
-    -DSDL_IMAGE_SAVE_PNG=1 -- "${image_sources[@]}"
+    -DSDL_IMAGE_SAVE_PNG=1 -DUSE_STBIMAGE -- "${image_sources[@]}"
   mkdir -p "$prefix/include/SDL2"
   cp "$src/SDL_image.h" "$prefix/include/SDL2/"
   finish_lib SDL2_image

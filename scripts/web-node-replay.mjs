@@ -82,6 +82,10 @@ async function runWeb(engineDir, gameDir, input, shotsDir) {
     wasmBinary: fs.readFileSync(path.join(engineDir, "corvan.wasm")),
     print: () => {},
     printErr: (line) => stderr.push(line),
+    // The runtime ends with the run; without this it would end node's process too.
+    quit: (status, toThrow) => {
+      throw toThrow;
+    },
   });
   const FS = module.FS;
   FS.mkdir("/game");
@@ -97,6 +101,7 @@ async function runWeb(engineDir, gameDir, input, shotsDir) {
     status = e && typeof e.status === "number" ? e.status : (() => { throw e; })();
   }
   fs.mkdirSync(shotsDir, { recursive: true });
+  if (status !== 0) return { status, stderr };
   for (const name of FS.readdir("/shots").filter((n) => n.endsWith(".png")))
     fs.writeFileSync(path.join(shotsDir, name), FS.readFile("/shots/" + name));
   return { status, stderr };
@@ -125,7 +130,7 @@ async function main() {
     const web = await runWeb(engineDir, gameDir, input, webShots);
     const webMs = Date.now() - started;
     if (web.status !== 0) {
-      console.log(`${name}: the web run failed (status ${web.status}): ${web.stderr.at(-1) ?? ""}`);
+      console.log(`${name}: the web run failed (status ${web.status}):\n  ${web.stderr.join("\n  ")}`);
       ++failures;
       continue;
     }
@@ -143,7 +148,17 @@ async function main() {
       let diff = a.width === b.width && a.height === b.height ? 0 : -1;
       if (diff === 0) for (let i = 0; i < a.pixels.length; ++i) if (a.pixels[i] !== b.pixels[i]) ++diff;
       if (diff !== 0) {
-        console.log(`${name}/${shot}: ${diff < 0 ? "size differs" : diff + " pixels differ"}`);
+        let box = "";
+        if (diff > 0) {
+          let x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
+          for (let i = 0; i < a.pixels.length; ++i)
+            if (a.pixels[i] !== b.pixels[i]) {
+              const x = i % a.width, y = Math.floor(i / a.width);
+              x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+            }
+          box = ` in (${x0},${y0})-(${x1},${y1})`;
+        }
+        console.log(`${name}/${shot}: ${diff < 0 ? "size differs" : diff + " pixels differ" + box}`);
         ++differing;
       }
     }
@@ -153,7 +168,8 @@ async function main() {
                 `(native ${nativeMs} ms, web ${webMs} ms)`);
     failures += differing + extra.length;
   }
-  fs.rmSync(work, { recursive: true, force: true });
+  if (process.env.CORVAN_KEEP_SHOTS) console.log(`shots kept in ${work}`);
+  else fs.rmSync(work, { recursive: true, force: true });
   process.exit(failures ? 1 : 0);
 }
 
