@@ -134,8 +134,13 @@ if start_lib SDL2 libsdl2 port-files-2; then
 fi
 SDL2_PREFIX=${PREFIXES[-1]}
 
-# FreeType without its optional decoders: the engine's fonts are plain TrueType/OpenType.
-if start_lib freetype freetype cmake-1; then
+# FreeType without its optional decoders: the engine's fonts are plain TrueType/OpenType. Its
+# rasterizer flattens curves one way on 64-bit hosts (DDA) and another elsewhere, which moves
+# the grey of a glyph's edges by a step: the web build flattens them as the desktop does.
+if start_lib freetype freetype cmake-dda-1; then
+  grep -q "__wasm__" "$src/src/smooth/ftgrays.c" ||
+    sed -i 's/^#if FT_SSE2                || \\$/#if FT_SSE2 || defined( __wasm__ ) || \\/' "$src/src/smooth/ftgrays.c"
+  grep -q "__wasm__" "$src/src/smooth/ftgrays.c" || { echo "web-libs: FreeType's curve flattening not found" >&2; exit 1; }
   nice -n 5 emcmake cmake -S "$src" -B "$OUT/libs-build/freetype" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$EMFLAGS" -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
