@@ -115,11 +115,75 @@ finish_lib() {
   echo "$recipe" >"$prefix/.built"
 }
 
+# The desktop's SDL blends a picture with per-pixel alpha (every line of text) onto the frame
+# with its MMX blitter, whose arithmetic rounds otherwise than the C one the web build would take:
+# text edges would differ by a step of grey. The web build gets the MMX arithmetic in plain C.
+blend_like_the_desktop() {
+  local file=$1
+  grep -q "BlitRGBtoRGBPixelAlphaAsMMX" "$file" && return
+  python3 - "$file" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path).read()
+function = """
+#ifdef __EMSCRIPTEN__
+/* The MMX blitter's arithmetic: each colour (s * a >> 8) + (d * (255 - a) >> 8), the alpha
+   channel (s * 255 >> 8) + (d * (255 - a) >> 8), saturated. */
+static void
+BlitRGBtoRGBPixelAlphaAsMMX(SDL_BlitInfo * info)
+{
+    int width = info->dst_w;
+    int height = info->dst_h;
+    Uint32 *srcp = (Uint32 *) info->src;
+    int srcskip = info->src_skip >> 2;
+    Uint32 *dstp = (Uint32 *) info->dst;
+    int dstskip = info->dst_skip >> 2;
+    Uint32 amask = info->src_fmt->Amask;
+    Uint32 ashift = info->src_fmt->Ashift;
+    while (height--) {
+        int n;
+        for (n = 0; n < width; ++n, ++srcp, ++dstp) {
+            Uint32 s = *srcp, d = *dstp, out = 0, alpha = (s & amask) >> ashift, shift;
+            if (alpha == 0)
+                continue;
+            if (alpha == 0xFF) {
+                *dstp = s;
+                continue;
+            }
+            for (shift = 0; shift < 32; shift += 8) {
+                Uint32 m = shift == ashift ? 0xFF : alpha;
+                Uint32 v = ((((s >> shift) & 0xFF) * m) >> 8) + ((((d >> shift) & 0xFF) * (alpha ^ 0xFF)) >> 8);
+                out |= (v > 0xFF ? 0xFF : v) << shift;
+            }
+            *dstp = out;
+        }
+        srcp += srcskip;
+        dstp += dstskip;
+    }
+}
+#endif
+"""
+anchor = "/* fast ARGB888->(A)RGB888 blending with pixel alpha */\nstatic void\nBlitRGBtoRGBPixelAlpha(SDL_BlitInfo"
+assert anchor in text, "SDL_blit_A.c: the pixel-alpha blitter was not found"
+text = text.replace(anchor, function + "\n" + anchor, 1)
+choice = "#if defined(__MMX__) || defined(__3dNOW__)\n                if (sf->Rshift % 8 == 0"
+assert choice in text, "SDL_blit_A.c: the blitter choice was not found"
+text = text.replace(choice, """#ifdef __EMSCRIPTEN__
+                if (sf->Rshift % 8 == 0 && sf->Gshift % 8 == 0 && sf->Bshift % 8 == 0
+                    && sf->Ashift % 8 == 0 && sf->Aloss == 0)
+                    return BlitRGBtoRGBPixelAlphaAsMMX;
+#endif
+""" + choice, 1)
+open(path, "w").write(text)
+PY
+}
+
 # SDL2: compiled as emscripten's own port compiles it, from the files its configuration for
 # emscripten (SDL_config_emscripten.h, chosen by SDL_config.h) asks for: video, events and
 # joysticks for the canvas, no threads (the page must not need SharedArrayBuffer). A driver
 # the configuration leaves out compiles to nothing, so whole folders are listed.
-if start_lib SDL2 libsdl2 port-files-2; then
+if start_lib SDL2 libsdl2 port-files-mmx-blend-1; then
+  blend_like_the_desktop "$src/src/video/SDL_blit_A.c"
   sources=()
   for dir in . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten \
              haptic haptic/dummy joystick joystick/emscripten loadso/dlopen locale locale/emscripten misc \
@@ -136,13 +200,15 @@ SDL2_PREFIX=${PREFIXES[-1]}
 
 # FreeType without its optional decoders: the engine's fonts are plain TrueType/OpenType. Its
 # rasterizer flattens curves one way on 64-bit hosts (DDA) and another elsewhere, which moves
-# the grey of a glyph's edges by a step: the web build flattens them as the desktop does.
-if start_lib freetype freetype cmake-dda-1; then
+# the grey of a glyph's edges by a step: the web build flattens them as the desktop does. Where
+# long is 32 bits FreeType also leaves out its 64-bit arithmetic unless forced, and its lines'
+# coverage is then computed another way: forced, the greys are the desktop's.
+if start_lib freetype freetype cmake-dda-int64-1; then
   grep -q "__wasm__" "$src/src/smooth/ftgrays.c" ||
     sed -i 's/^#if FT_SSE2                || \\$/#if FT_SSE2 || defined( __wasm__ ) || \\/' "$src/src/smooth/ftgrays.c"
   grep -q "__wasm__" "$src/src/smooth/ftgrays.c" || { echo "web-libs: FreeType's curve flattening not found" >&2; exit 1; }
   nice -n 5 emcmake cmake -S "$src" -B "$OUT/libs-build/freetype" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$EMFLAGS" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$EMFLAGS -DFT_CONFIG_OPTION_FORCE_INT64" -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON >"$OUT/libs-build/freetype.log" 2>&1 &&
     nice -n 5 cmake --build "$OUT/libs-build/freetype" -j"$JOBS" >>"$OUT/libs-build/freetype.log" 2>&1 &&
