@@ -8,12 +8,16 @@
 #                  under TSan, every test again under ASan/UBSan, each fuzzer for FUZZ_SECONDS,
 #                  and the random-input soak over the demo under ASan/UBSan
 #   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
+#   make web     - the engine for the browser: the libraries it needs built from Debian's sources
+#                  with emscripten (once, cached in $(WEB_BUILD)/libs), then
+#                  $(WEB_BUILD)/engine/bin/corvan.js and corvan.wasm
 #   make deb     - the Debian packages corvan_<version>_<arch>.deb and corvan-demo_<version>_all.deb
 #                  in $(DEB_BUILD), built with dpkg-buildflags and checked by lintian
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 DEB_BUILD  ?= build-deb
+WEB_BUILD  ?= build-web
 JOBS       ?= 2
 FUZZ_SECONDS ?= 60
 SOAK_INPUTS ?= 50000
@@ -26,7 +30,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure
+.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure web
 
 deps:
 	bash scripts/install-deps.sh
@@ -93,6 +97,16 @@ deb: deps
 	cmake --build $(DEB_BUILD) -j$(JOBS) --target corvan corvan-tool corvan_demo corvan_docs corvan_icons
 	cd $(DEB_BUILD) && cpack -G DEB
 	lintian --fail-on warning $(DEB_BUILD)/corvan_*.deb $(DEB_BUILD)/corvan-demo_*.deb
+
+# emscripten's system libraries are kept with the web libraries (EM_CACHE), so they too are
+# built once; Debian's prebuilt ones are the starting point (web-libs.sh copies them there).
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(CURDIR)/$(WEB_BUILD)/em-cache EM_FROZEN_CACHE=
+
+web:
+	WEB_BUILD=$(CURDIR)/$(WEB_BUILD) JOBS=$(JOBS) bash scripts/web-libs.sh
+	$(WEB_ENV) nice -n 5 emcmake cmake -S . -B $(WEB_BUILD)/engine -DCMAKE_BUILD_TYPE=Release \
+	  -DCORVAN_WEB_LIBS=$(CURDIR)/$(WEB_BUILD)/libs
+	$(WEB_ENV) nice -n 5 cmake --build $(WEB_BUILD)/engine -j$(JOBS) --target corvan
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEB_BUILD)

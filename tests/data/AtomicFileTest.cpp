@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/AtomicFile.h"
+#include "platform/FileCommits.h"
 
 namespace fs = std::filesystem;
 
@@ -291,4 +292,23 @@ TEST(AtomicFile, AFileWhereItsFolderShouldBeIsTheReason)
     std::string why;
     EXPECT_FALSE(Write(dir.root / "saves" / "corvan" / "CVSAVE0.DAT", "x", &why));
     EXPECT_EQ(why, "a part of its folder is a file, not a folder");
+}
+
+// The browser copies its files to lasting storage when told that one took its place: each
+// whole file is told once, by the name it took; a file that did not take its place is not.
+TEST(AtomicFile, TellsTheCommitListenerOfEachFileThatTookItsPlace)
+{
+    Scratch dir("listener");
+    std::vector<fs::path> told;
+    SetFileCommitListener([&told](const fs::path& file) { told.push_back(file); });
+    EXPECT_TRUE(Write(dir.root / "CVSAVE1.DAT", "a slot"));
+    {
+        CallsGuard guard({nullptr, nullptr, [](const char*, const char*) { errno = EROFS; return -1; }});
+        EXPECT_FALSE(Write(dir.root / "CVSAVE2.DAT", "a slot the disk refuses"));
+    }
+    AtomicFile abandoned;
+    ASSERT_TRUE(abandoned.Open(dir.root / "READ.DAT"));
+    EXPECT_TRUE(abandoned.Write("marks", 5));
+    SetFileCommitListener(nullptr);
+    EXPECT_EQ(told, std::vector<fs::path>{dir.root / "CVSAVE1.DAT"});
 }
