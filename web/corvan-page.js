@@ -122,7 +122,11 @@
     ctx: null, synth: null, musicGain: null, soundGain: null,
     musicToken: 0, musicOn: false, sounds: new Set(),
 
-    async setUp(soundFont, lib) {
+    // The synthesizer may only come up once the context runs (an audio worklet's processor is
+    // not started before), so tunes asked for earlier wait for `ready`.
+    ready: null,
+
+    setUp(soundFont, lib) {
       if (typeof AudioContext === 'undefined')
         return;
       this.ctx = new AudioContext();
@@ -130,25 +134,35 @@
       this.soundGain = this.ctx.createGain();
       this.musicGain.connect(this.ctx.destination);
       this.soundGain.connect(this.ctx.destination);
+      this.ready = this.startSynth(soundFont, lib).catch((e) => {
+        console.warn('no music:', e);
+        say('Music is off: ' + e.message);
+        this.synth = null;
+      });
+    },
+
+    async startSynth(soundFont, lib) {
       await loadScript(lib.synthesizer);
+      let synth;
       let node;
       if (this.ctx.audioWorklet && window.isSecureContext) {
         // The synthesizer renders on the audio thread, so a playing tune costs the page nothing.
         await this.ctx.audioWorklet.addModule(lib.fluidsynth);
         await this.ctx.audioWorklet.addModule(lib.worklet);
-        this.synth = new JSSynth.AudioWorkletNodeSynthesizer();
-        this.synth.init(this.ctx.sampleRate);
-        node = this.synth.createAudioNode(this.ctx);
+        synth = new JSSynth.AudioWorkletNodeSynthesizer();
+        synth.init(this.ctx.sampleRate);
+        node = synth.createAudioNode(this.ctx);
       } else {
         await loadScript(lib.fluidsynth);
         await JSSynth.waitForReady();
-        this.synth = new JSSynth.Synthesizer();
-        this.synth.init(this.ctx.sampleRate);
-        node = this.synth.createAudioNode(this.ctx, 8192);
+        synth = new JSSynth.Synthesizer();
+        synth.init(this.ctx.sampleRate);
+        node = synth.createAudioNode(this.ctx, 8192);
       }
       node.connect(this.musicGain);
-      this.synth.setGain(0.6);
-      await this.synth.loadSFont(soundFont.buffer.slice(soundFont.byteOffset, soundFont.byteOffset + soundFont.byteLength));
+      synth.setGain(0.6);
+      await synth.loadSFont(soundFont.buffer.slice(soundFont.byteOffset, soundFont.byteOffset + soundFont.byteLength));
+      this.synth = synth;
     },
 
     start() {
@@ -157,13 +171,19 @@
     },
 
     musicPlay(bytes, loop, ended) {
-      if (!this.synth)
+      if (!this.ready)
         return;
       const token = ++this.musicToken;
       this.musicOn = true;
-      const synth = this.synth;
-      synth.stopPlayer();
-      synth.resetPlayer()
+      let synth;
+      this.ready
+        .then(() => {
+          synth = this.synth;
+          if (!synth || token !== this.musicToken)
+            throw new Error('cancelled');
+          synth.stopPlayer();
+          return synth.resetPlayer();
+        })
         .then(() => synth.addSMFDataToPlayer(bytes.slice().buffer))
         .then(() => {
           if (token !== this.musicToken)
@@ -177,7 +197,11 @@
             ended();
           }
         })
-        .catch((e) => { console.warn('music:', e); if (token === this.musicToken) this.musicOn = false; });
+        .catch((e) => {
+          if (token !== this.musicToken) return;
+          if (e.message !== 'cancelled') console.warn('music:', e);
+          this.musicOn = false;
+        });
     },
 
     musicStop() {
@@ -356,6 +380,8 @@
   }
 
   const CorvanPage = {
+    // The running engine, for the console and the page's tests.
+    module() { return current && current.module; },
     persist() {
       clearTimeout(syncTimer);
       syncTimer = setTimeout(syncNow, 100);
@@ -407,10 +433,13 @@
     const { FS } = module;
     for (const [root, entries] of files)
       writeFiles(FS, root, entries);
-    if (module.ENV) {
-      module.ENV.HOME = `/persist/${options.gameId}`;
-      const lang = (navigator.language || 'en').replace('-', '_');
-      module.ENV.LANG = `${lang}.UTF-8`;
+    // The settings file follows HOME into IndexedDB; the engine's texts follow the browser's
+    // language. An engine built without ENV keeps its defaults.
+    let env = null;
+    try { env = module.ENV; } catch (e) { /* not exported */ }
+    if (env) {
+      env.HOME = `/persist/${options.gameId}`;
+      env.LANG = `${(navigator.language || 'en').replace('-', '_')}.UTF-8`;
     }
     return module;
   }
@@ -630,12 +659,7 @@
       return;
     }
     const soundFont = fetched[fetched.length - 1];
-    try {
-      await audio.setUp(soundFont, site.audio);
-    } catch (e) {
-      console.warn('no music:', e);
-      say('Music is off: ' + e.message);
-    }
+    audio.setUp(soundFont, site.audio);
     setUpGesture();
     setUpTouch($('screen'));
     setUpButtons(site, wasm);
