@@ -7,6 +7,7 @@
 #                  under TSan, every test again under ASan/UBSan, each fuzzer for FUZZ_SECONDS,
 #                  and the random-input soak over the demo under ASan/UBSan
 #   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
+#   make web-check - the web site in headless Chromium against the native game (after make web)
 #   make deb     - the Debian packages corvan_<version>_<arch>.deb and corvan-demo_<version>_all.deb
 #                  in $(DEB_BUILD), built with dpkg-buildflags and checked by lintian
 BUILD      ?= build
@@ -25,7 +26,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure
+.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure web-site web-check
 
 deps:
 	bash scripts/install-deps.sh
@@ -91,6 +92,19 @@ deb: deps
 	cmake --build $(DEB_BUILD) -j$(JOBS) --target corvan corvan-tool corvan_demo corvan_docs corvan_icons
 	cd $(DEB_BUILD) && cpack -G DEB
 	lintian --fail-on warning $(DEB_BUILD)/corvan_*.deb $(DEB_BUILD)/corvan-demo_*.deb
+
+# The static site around the web engine: the page, its npm packages, the demo packed with a
+# cut-down font, the SoundFont. The native build makes the demo's data and the engine's texts.
+WEB_BUILD ?= build-web
+web-site: build
+	bash scripts/web-npm.sh
+	bash scripts/web-site.sh --engine $(WEB_BUILD)/engine/bin --game $(BUILD)/demo \
+	  --texts $(BUILD)/share/corvan/texts --out $(WEB_BUILD)/site --write-kit $(WEB_BUILD)/kit
+
+# The site in Debian's Chromium, driven by playwright-core, against the native headless game.
+web-check: web-site
+	CORVAN_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site CORVAN_BUILD=$(CURDIR)/$(BUILD) \
+	  node --test --test-concurrency=1 tests/web/page.test.mjs
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEB_BUILD)

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Writes the static web site that plays a game folder in the browser:
 #   web-site.sh --engine DIR --game DIR --out DIR [--lang DIR]... [--texts DIR] [--page DIR]
-#               [--lib DIR] [--game-id ID] [--title TEXT]
+#               [--lib DIR] [--game-id ID] [--title TEXT] [--write-kit DIR]
 # --engine holds the WebAssembly build (corvan.js, corvan.wasm); --game the game folder
 # (SIN/ DAT/ BMP/ MUSIC/ and its own lang/); each --lang DIR adds the translation in DIR under
 # DIR's name; --texts the engine's own catalogues; --page the page's sources and --lib their
 # npm packages (node_modules). The game goes into one gzip'd tar pack with the fonts and texts,
 # the Chinese face cut down to the characters the game, its translations and the engine use.
+# --write-kit DIR also copies what the site was made from (engine, page, packages, texts and
+# this script) into DIR, where `corvan-tool web` finds it to write a site for another game.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-engine="" game="" out="" texts="" page="" lib="" game_id="" title="Corvan"
+engine="" game="" out="" texts="" page="" lib="" game_id="" title="Corvan" kit=""
 langs=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -23,6 +25,7 @@ while [ $# -gt 0 ]; do
     --lib) lib=$2; shift 2 ;;
     --game-id) game_id=$2; shift 2 ;;
     --title) title=$2; shift 2 ;;
+    --write-kit) kit=$2; shift 2 ;;
     *) echo "web-site.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -136,4 +139,17 @@ site = {
 with open(os.path.join(out, "site.json"), "w") as f:
     json.dump(site, f, indent=1)
 EOF
+if [ -n "$kit" ]; then
+  rm -rf "$kit"
+  mkdir -p "$kit/engine" "$kit/page" "$kit/texts" "$kit/lib/js-synthesizer/dist" "$kit/lib/js-synthesizer/externals"
+  cp "$engine/corvan.js" "$engine/corvan.wasm" "$kit/engine/"
+  cp "$page/index.html" "$page/corvan-page.js" "$page/corvan-page.css" "$kit/page/"
+  cp "$texts"/*.po "$kit/texts/"
+  cp "$lib/js-synthesizer/LICENSE" "$kit/lib/js-synthesizer/"
+  cp "$lib/js-synthesizer/dist/js-synthesizer.min.js" "$lib/js-synthesizer/dist/js-synthesizer.worklet.min.js" \
+     "$kit/lib/js-synthesizer/dist/"
+  cp "$lib/js-synthesizer/externals/libfluidsynth-2.4.6.js" "$lib/js-synthesizer/externals/LICENSE.fluidsynth.txt" \
+     "$kit/lib/js-synthesizer/externals/"
+  cp "$0" "$kit/web-site.sh"
+fi
 echo "web-site.sh: wrote $out ($(du -sb --exclude=uming.ttc.gz "$out" | cut -f1) bytes before the full font)"

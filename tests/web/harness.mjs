@@ -15,6 +15,7 @@ const { chromium } = require('playwright-core');
 export const site = path.resolve(process.env.CORVAN_WEB_SITE || path.join(repo, 'build-web/site'));
 export const nativeBuild = path.resolve(process.env.CORVAN_BUILD || path.join(repo, 'build'));
 export const nativeGame = path.join(nativeBuild, 'bin/corvan');
+export const nativeTool = path.join(nativeBuild, 'bin/corvan-tool');
 export const demo = path.join(nativeBuild, 'demo');
 export const replays = path.join(repo, 'tests/demo/replays');
 
@@ -48,10 +49,10 @@ function freePort() {
 
 // Serves the site as any static host would (python's server adds no headers of its own), with
 // extra folders beside it for the tests' inputs.
-export async function serve(extra = {}) {
+export async function serve(extra = {}, siteDir = site) {
   const root = tempDir('root');
-  for (const name of fs.readdirSync(site))
-    fs.symlinkSync(path.join(site, name), path.join(root, name));
+  for (const name of fs.readdirSync(siteDir))
+    fs.symlinkSync(path.join(siteDir, name), path.join(root, name));
   for (const [name, dir] of Object.entries(extra))
     fs.symlinkSync(dir, path.join(root, name));
   const port = await freePort();

@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { decodePng, pixelsDiffering } from './png.mjs';
-import { demo, launch, nativeGame, replays, runNative, serve, site, tempDir, writeInput } from './harness.mjs';
+import { spawnSync } from 'node:child_process';
+import { demo, launch, nativeGame, nativeTool, replays, runNative, serve, site, tempDir, writeInput } from './harness.mjs';
 
 const FRAME_WAIT_MS = 30000;
 let server;
@@ -27,10 +28,10 @@ after(async () => {
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 
-async function openPage(query = '') {
+async function openPage(query = '', base = server.url) {
   const page = await browser.context.newPage();
   page.on('pageerror', (e) => console.log('page error:', e.message));
-  await page.goto(`${server.url}index.html?zoom=1${query}`);
+  await page.goto(`${base}index.html?zoom=1${query}`);
   return page;
 }
 
@@ -246,5 +247,32 @@ describe('a game folder from disk', () => {
     assert.equal(where, true);
     await page.close();
     fs.rmSync(path.dirname(folder), { recursive: true, force: true });
+  });
+});
+
+describe('corvan-tool web', () => {
+  it('publishes a game folder with a translation the page offers and plays', async () => {
+    const out = tempDir('published');
+    const lang = path.join(tempDir('lang'), 'fr');
+    fs.cpSync(path.join(demo, 'lang/en'), lang, { recursive: true });
+    const made = spawnSync(nativeTool, ['web', demo, out, '--lang', lang], { encoding: 'utf8', timeout: 300000 });
+    assert.equal(made.status, 0, made.stderr);
+    const native = runNative(writeInput(work, 'title-fr.txt', ['wait 1000', 'expect-mode Title', 'shot title']),
+      path.join(work, 'native-title-fr'), ['--lang', lang]);
+
+    const published = await serve({}, out);
+    try {
+      const page = await openPage('', published.url);
+      await startByGesture(page);
+      assert.deepEqual(await page.$$eval('#language option', (list) => list.map((o) => o.value)), ['', 'en', 'fr']);
+      await Promise.all([page.waitForEvent('load'), page.selectOption('#language', { value: 'fr' })]);
+      await startByGesture(page);
+      await waitForFrame(page, path.join(native, 'title.png'), 'published title in the translation');
+      await page.close();
+    } finally {
+      published.close();
+      fs.rmSync(out, { recursive: true, force: true });
+      fs.rmSync(path.dirname(lang), { recursive: true, force: true });
+    }
   });
 });
