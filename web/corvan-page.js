@@ -484,7 +484,9 @@
     if (site.fonts.latin)
       args.push('--latin-font', `/fonts/${site.fonts.latin}`);
     $('loading-label').textContent = 'Replaying ' + replayInput;
+    const began = performance.now();
     const status = module.callMain(args);
+    window.corvanRunMs = performance.now() - began;
     const shots = {};
     for (const name of FS.readdir('/shots').filter((n) => n.endsWith('.png')).sort()) {
       const data = FS.readFile(`/shots/${name}`);
