@@ -17,6 +17,7 @@
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "app/HeadlessDriver.h"
+#include "app/RunParts.h"
 #include "app/RunSettings.h"
 #include "app/SessionRecorder.h"
 #include "app/SignalAwareInput.h"
@@ -48,9 +49,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 625;
-
 std::string ExecutablePath()
 {
     char buffer[4096];
@@ -60,6 +58,8 @@ std::string ExecutablePath()
     buffer[n] = '\0';
     return buffer;
 }
+
+} // namespace
 
 AudioOptions AudioOptionsOf(const CommandLine& cl)
 {
@@ -73,6 +73,8 @@ AudioOptions AudioOptionsOf(const CommandLine& cl)
     return options;
 }
 
+namespace {
+
 // The translations reach the player through the engines' text filter; the modes never know.
 void ShowTranslations(CGameDlg& dlg, CScriptTranslator* translator)
 {
@@ -84,12 +86,7 @@ void ShowTranslations(CGameDlg& dlg, CScriptTranslator* translator)
     dlg.AddLayer(MakeTableTranslationLayer(translator->Tables()));
 }
 
-// What the command line adds to the game beside its rules.
-struct Features {
-    std::optional<SceneStart> start;
-    bool testPlay = false;
-    CScriptTranslator* translator = nullptr;  // --lang, when given
-};
+} // namespace
 
 void InstallFeatures(CGameDlg& dlg, const Features& features)
 {
@@ -99,6 +96,8 @@ void InstallFeatures(CGameDlg& dlg, const Features& features)
         InstallTestPlay(dlg);
     ShowTranslations(dlg, features.translator);
 }
+
+namespace {
 
 // A folder the game cannot list makes every file in it look missing: a black screen or an
 // empty story with nothing said. Said once, in the frame and on stderr, when the window is up.
@@ -116,7 +115,8 @@ void SayUnreadableGameFolders()
     }
 }
 
-// The comforts of a run, their volumes going to this run's devices.
+} // namespace
+
 void InstallRunComforts(CGameDlg& dlg, const CommandLine& cl, const RunSettings& run, AudioDevices& devices)
 {
     ComfortOptions options;
@@ -137,6 +137,8 @@ SdlWindowOptions WindowOptionsOf(const RunSettings& run)
 {
     return SdlWindowOptions{run.settings.scale, run.settings.fullscreen, run.settings.smooth};
 }
+
+namespace {
 
 int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& features)
 {
@@ -182,71 +184,6 @@ int RunHeadless(const CommandLine& cl, const RunSettings& run, const Features& f
     if (audioAsked && (!devices.audioOut || !devices.audioOut->Finish()) && status == 0)
         status = 1;
     return status;
-}
-
-// Streams into an AtomicFile: each line reaches the temporary as it is recorded (a crash
-// leaves it beside the recording's name), and the recording takes its name at the end.
-class AtomicFileBuffer final : public std::streambuf {
-public:
-    explicit AtomicFileBuffer(AtomicFile& file) : m_file(file) {}
-
-protected:
-    int overflow(int c) override
-    {
-        if (c == traits_type::eof())
-            return 0;
-        const char ch = char(c);
-        return m_file.Write(&ch, 1) ? c : traits_type::eof();
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        return m_file.Write(s, size_t(n)) ? n : 0;
-    }
-
-private:
-    AtomicFile& m_file;
-};
-
-int RunRecorded(const CommandLine& cl, const RunSettings& run, const std::string& dataDir, const Features& features)
-{
-    AtomicFile file;
-    if (!file.Open(cl.recordFile)) {
-        std::fprintf(stderr, "corvan: %s\n", WriteFailure(cl.recordFile, file.Why()).c_str());
-        return 2;
-    }
-    AtomicFileBuffer buffer(file);
-    std::ostream out(&buffer);
-    SystemClock clock;
-    SdlWindow window(kScreenWidth, kScreenHeight, WindowOptionsOf(run));
-    AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
-    devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
-    SessionRecorder recorder(window, clock, *devices.music, *devices.sounds, out,
-                             RecordingOptions{cl.tickRate, cl.dataFileName, dataDir});
-    InstallRunComforts(recorder.Game(), cl, run, devices);
-    InstallFeatures(recorder.Game(), features);
-    int result = recorder.Run();
-    devices.music->SetNotifyHandler(nullptr);
-    if (!out.flush() || !file.Commit()) {
-        std::fprintf(stderr, "corvan: %s\n", WriteFailure(cl.recordFile, file.Why()).c_str());
-        return 1;
-    }
-    return result < 0 ? 1 : 0;
-}
-
-int RunWindowed(const CommandLine& cl, const RunSettings& run, const Features& features)
-{
-    SystemClock clock;
-    SdlWindow window(kScreenWidth, kScreenHeight, WindowOptionsOf(run));
-    AudioDevices devices = CreateAudioDevices(AudioOptionsOf(cl), clock, false);
-    // The sequencer reports from its own thread; the window hands the report to its thread.
-    devices.music->SetNotifyHandler([&window](int code) { window.PostMusicNotify(code); });
-    CGameDlg dlg(window, clock, *devices.music, *devices.sounds, cl.tickRate);
-    dlg.m_dataFileName = cl.dataFileName;
-    InstallRunComforts(dlg, cl, run, devices);
-    InstallFeatures(dlg, features);
-    int result = window.RunModal(dlg);
-    devices.music->SetNotifyHandler(nullptr);
-    return result < 0 ? 1 : 0;
 }
 
 } // namespace
@@ -303,7 +240,7 @@ int CGameApp::Run(int argc, char** argv)
         const std::string language = ChooseEngineLanguage(cl.langDir, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                                           std::getenv("LANG"));
         std::vector<std::string> problems;
-        if (!LoadEngineTexts(language, EngineTextsFolder(ExecutablePath()), problems))
+        if (!LoadEngineTexts(language, EngineTextsHere(ExecutablePath()), problems))
             for (const std::string& problem : problems)
                 std::fprintf(stderr, "corvan: %s\n", problem.c_str());
     }

@@ -4,12 +4,11 @@
 #include <cstdlib>
 
 #include "audio/AudioOutMixer.h"
+#include "audio/PlayerDevices.h"
 #include "platform/SoundFontLookup.h"
 #include "platform/FileReader.h"
 #include "platform/headless/HeadlessMusicDevice.h"
 #include "platform/headless/HeadlessSoundPlayer.h"
-#include "platform/sdl/SdlMusicDevice.h"
-#include "platform/sdl/SdlSoundPlayer.h"
 
 AudioDevices::AudioDevices() = default;
 AudioDevices::~AudioDevices() = default;
@@ -70,30 +69,11 @@ AudioDevices CreateAudioDevices(const AudioOptions& options, GameClock& clock, b
         return devices;
     }
 
-    // Opened once for both devices, so a machine without one hears about it once.
-    std::shared_ptr<SdlMixer> output;
-    if (!options.mute && !(options.noMusic && options.noSound))
-        output = SdlMixer::Acquire();
-    if (output && !options.noMusic) {
-        std::string why;
-        std::string soundfont = FindSoundFont(options.soundfont, &why);
-        if (soundfont.empty() && !options.soundfont.empty())
-            std::fprintf(stderr, "corvan: the SoundFont \"%s\" %s; the music is silent\n",
-                         options.soundfont.c_str(), why.c_str());
-        else if (soundfont.empty())
-            std::fprintf(stderr, "corvan: no SoundFont found (try --soundfont FILE); the music is silent\n");
-        else
-            devices.music = SdlMusicDevice::Create(soundfont);
-    }
+    AddPlayerDevices(options, devices);
     if (!devices.music) {
         auto music = std::make_unique<HeadlessMusicDevice>(clock);
         devices.headlessMusic = music.get();
         devices.music = std::move(music);
-    }
-    if (output && !options.noSound) {
-        auto sounds = std::make_unique<SdlSoundPlayer>();
-        if (sounds->HasDevice())
-            devices.sounds = std::move(sounds);
     }
     if (!devices.sounds) {
         // A silent player still lets a scene's sound take its time; the effects device is

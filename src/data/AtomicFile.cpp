@@ -12,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/FileCommits.h"
 #include "platform/FileReader.h"
 
 namespace fs = std::filesystem;
@@ -276,6 +277,7 @@ bool AtomicFile::Commit()
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    NoteFileCommitted(m_target);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <SDL_rwops.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <map>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "platform/FileReader.h"
+#include "platform/sdl/FontLookup.h"
 
 struct TextFont {
     TTF_Font* ttf = nullptr;
@@ -27,11 +27,6 @@ using FaceKey = std::tuple<std::string, long, int, bool>;  // path, index, cell 
 
 namespace {
 
-struct FaceFile {
-    std::string path;
-    long index = 0;
-};
-
 struct FontState {
     ~FontState()
     {
@@ -41,13 +36,13 @@ struct FontState {
         CloseOtherFonts();
         if (ttfStarted)
             TTF_Quit();
-        if (fontconfigStarted)
-            FcFini();
+        if (lookupStarted)
+            StopFontLookup();
     }
 
     std::mutex lock;
     bool ttfStarted = false;
-    bool fontconfigStarted = false;
+    bool lookupStarted = false;
     bool lookedUp = false;
     bool warned = false;
     std::string chosenFile;          // from --font
@@ -79,68 +74,12 @@ FontState& State()
     return state;
 }
 
-bool CoversSimplifiedChinese(FcPattern* font)
-{
-    FcLangSet* langs = nullptr;
-    return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
-           FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangEqual;
-}
-
-bool HasFamily(FcPattern* font, bool (*accept)(const char*))
-{
-    FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-        if (accept(reinterpret_cast<const char*>(family)))
-            return true;
-    return false;
-}
-
-bool IsSimSun(const char* family)
-{
-    return strcasecmp(family, "SimSun") == 0 || strcasecmp(family, "NSimSun") == 0 ||
-           std::string_view(family) == "宋体";
-}
-
-bool IsUMing(const char* family)
-{
-    return strncasecmp(family, "AR PL UMing", 11) == 0;
-}
-
-// fontconfig always answers with some face; `good` says whether the answer is the one asked for.
-std::optional<FaceFile> Match(const char* query, bool (*good)(FcPattern*))
-{
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query));
-    if (!pattern)
-        return std::nullopt;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::optional<FaceFile> face;
-    FcChar8* file = nullptr;
-    if (font && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && (!good || good(font))) {
-        int index = 0;
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        face = FaceFile{reinterpret_cast<const char*>(file), index};
-    }
-    if (font)
-        FcPatternDestroy(font);
-    return face;
-}
-
 std::optional<FaceFile> LookUpFace(FontState& state)
 {
-    if (!state.fontconfigStarted && !FcInit())
+    if (!state.lookupStarted && !StartFontLookup())
         return std::nullopt;
-    state.fontconfigStarted = true;
-    if (auto face = Match("SimSun", [](FcPattern* f) { return HasFamily(f, IsSimSun) || CoversSimplifiedChinese(f); }))
-        return face;
-    if (auto face = Match("AR PL UMing CN", [](FcPattern* f) { return HasFamily(f, IsUMing); }))
-        return face;
-    if (auto face = Match(":lang=zh-cn", CoversSimplifiedChinese))
-        return face;
-    return Match("serif", nullptr);
+    state.lookupStarted = true;
+    return FindSongFace();
 }
 
 // The face in use; the caller holds the state lock.
@@ -212,28 +151,12 @@ bool StartLibraries(FontState& state)
         }
         state.ttfStarted = true;
     }
-    if (!state.fontconfigStarted) {
-        if (!FcInit())
+    if (!state.lookupStarted) {
+        if (!StartFontLookup())
             return false;
-        state.fontconfigStarted = true;
+        state.lookupStarted = true;
     }
     return true;
-}
-
-template <size_t N>
-bool FamilyIs(FcPattern* font, const char (&name)[N])
-{
-    FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-        if (strcasecmp(reinterpret_cast<const char*>(family), name) == 0)
-            return true;
-    return false;
-}
-
-bool IsBoldFace(FcPattern* font)
-{
-    int weight = 0;
-    return FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) == FcResultMatch && weight >= FC_WEIGHT_BOLD;
 }
 
 void LookUpLatin(FontState& state)
@@ -245,12 +168,8 @@ void LookUpLatin(FontState& state)
         state.latin = FaceFile{state.latinChosenFile, 0};
         return;
     }
-    state.latin = Match("DejaVu Serif", [](FcPattern* f) { return FamilyIs(f, "DejaVu Serif"); });
-    if (!state.latin)
-        state.latin = Match("serif:lang=en", nullptr);
-    state.latinBold = Match("DejaVu Serif:bold", [](FcPattern* f) { return FamilyIs(f, "DejaVu Serif") && IsBoldFace(f); });
-    if (!state.latinBold)
-        state.latinBold = Match("serif:lang=en:bold", IsBoldFace);
+    state.latin = FindLatinFace(false);
+    state.latinBold = FindLatinFace(true);
 }
 
 // Opens (once) a face beside the Song one at a cell height; null when it does not open.
@@ -273,35 +192,12 @@ bool HasGlyph(TextFont* font, char32_t c)
     return font && font->ttf && TTF_GlyphIsProvided32(font->ttf, Uint32(c)) != 0;
 }
 
-// fontconfig's answer for a face holding `c`, asked once per character.
+// The platform's answer for a face holding `c`, asked once per character.
 const std::optional<FaceFile>& AnyFaceFor(FontState& state, char32_t c)
 {
     if (auto found = state.anyFaceFor.find(c); found != state.anyFaceFor.end())
         return found->second;
-    std::optional<FaceFile> face;
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* wanted = FcCharSetCreate();
-    if (pattern && wanted && FcCharSetAddChar(wanted, FcChar32(c)) && FcPatternAddCharSet(pattern, FC_CHARSET, wanted)) {
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-        FcCharSet* has = nullptr;
-        FcChar8* file = nullptr;
-        if (font && FcPatternGetCharSet(font, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, FcChar32(c)) &&
-            FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-            int index = 0;
-            FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            face = FaceFile{reinterpret_cast<const char*>(file), index};
-        }
-        if (font)
-            FcPatternDestroy(font);
-    }
-    if (wanted)
-        FcCharSetDestroy(wanted);
-    if (pattern)
-        FcPatternDestroy(pattern);
-    return state.anyFaceFor[c] = face;
+    return state.anyFaceFor[c] = FindFaceWith(c);
 }
 
 }  // namespace
@@ -438,12 +334,7 @@ TextFont* OpenFallbackFont(char32_t c, int cellHeight, bool bold)
         return nullptr;
     if (!state.fallbacksLookedUp) {
         state.fallbacksLookedUp = true;
-        if (auto face = Match("DejaVu Sans", [](FcPattern* f) { return FamilyIs(f, "DejaVu Sans"); }))
-            state.fallbacks.push_back(*face);
-        if (auto face = Match("IPAMincho", [](FcPattern* f) { return FamilyIs(f, "IPAMincho"); }))
-            state.fallbacks.push_back(*face);
-        if (auto face = Match("NanumMyeongjo", [](FcPattern* f) { return FamilyIs(f, "NanumMyeongjo"); }))
-            state.fallbacks.push_back(*face);
+        state.fallbacks = FindNamedFallbacks();
     }
     for (const FaceFile& face : state.fallbacks) {
         TextFont* font = OpenOther(state, face, cellHeight, bold, true);

@@ -332,140 +332,167 @@ void SdlWindow::ToggleFullscreen()
     RenderPendingFrame();
 }
 
-int SdlWindow::RunModal(WindowMessages& messages)
+bool SdlWindow::Open(WindowMessages& messages)
 {
     if (!CreateWindowAndRenderer()) {
         DestroyWindowAndRenderer();
-        return -1;
+        return false;
     }
 
     if (!messages.OnCreate()) {
         messages.OnDestroy();
         DestroyWindowAndRenderer();
-        return -1;
+        return false;
     }
     SDL_ShowWindow(m_window);
     messages.OnPaint();
+    return true;
+}
 
-    bool closing = false;
-    while (!closing) {
+uint32_t SdlWindow::MillisecondsToNextEvent()
+{
+    uint32_t wait = MillisecondsToNextTimer();
+    if (m_pads->Moving())
+        wait = std::min(wait, SdlGamepads::kUpdateMs);
+    return wait;
+}
+
+int SdlWindow::RunModal(WindowMessages& messages)
+{
+    if (!Open(messages))
+        return -1;
+    bool running = true;
+    while (running) {
         SDL_Event e;
-        uint32_t wait = MillisecondsToNextTimer();
-        if (m_pads->Moving())
-            wait = std::min(wait, SdlGamepads::kUpdateMs);
         // Bounded, so a termination signal is seen within a tenth of a second.
-        wait = std::min<uint32_t>(wait, kSignalCheckMs);
-        bool have = SDL_WaitEventTimeout(&e, int(wait)) != 0;
-        while (have) {
-            switch (e.type) {
-            case SDL_QUIT:
-                if (messages.OnCloseRequest()) {
-                    messages.OnClose();
-                    EndDialog(0);
-                }
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    if (messages.OnCloseRequest()) {
-                        messages.OnClose();
-                        EndDialog(0);
-                    }
-                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    RenderPendingFrame();
-                } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                    messages.OnMove(e.window.data1, e.window.data2);
-                }
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: {
-                // The texture may have lost its pixels: upload the whole frame again.
-                {
-                    std::lock_guard<std::mutex> guard(m_lock);
-                    m_changedTop = 0;
-                    m_changedBottom = m_height;
-                }
-                RenderPendingFrame();
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    messages.OnLButtonDown(e.button.x, e.button.y);
-                else if (e.button.button == SDL_BUTTON_RIGHT)
-                    messages.OnRButtonDown(e.button.x, e.button.y);
-                break;
-            case SDL_MOUSEMOTION:
-                m_pads->SetPointer(e.motion.x, e.motion.y);
-                messages.OnMouseMove(e.motion.x, e.motion.y);
-                break;
-            case SDL_KEYDOWN:
-                switch (e.key.keysym.sym) {
-                case SDLK_LCTRL:
-                case SDLK_RCTRL:
-                    messages.OnKeyDown(WindowMessages::kKeyControl);
-                    break;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    messages.OnKeyDown(WindowMessages::kKeyEnter);
-                    break;
-                case SDLK_ESCAPE:
-                    messages.OnKeyDown(WindowMessages::kKeyEscape);
-                    break;
-                case SDLK_F11:
-                    if (!e.key.repeat)
-                        ToggleFullscreen();
-                    break;
-                case SDLK_F12:
-                    if (!e.key.repeat)
-                        TakeScreenshot();
-                    break;
-                default:
-                    if (int key = GameKeyOf(e.key.keysym.sym); key >= 0)
-                        messages.OnKeyDown(key);
-                    break;
-                }
-                break;
-            case SDL_MOUSEWHEEL: {
-                int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                if (steps != 0)
-                    messages.OnMouseWheel(steps);
-                break;
-            }
-            case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
-                    messages.OnKeyUp(WindowMessages::kKeyControl);
-                break;
-            default:
-                m_pads->HandleEvent(e, messages, SDL_GetTicks());
-                break;
-            }
-            have = SDL_PollEvent(&e) != 0;
-        }
-        if (m_pads->Update(messages, SDL_GetTicks()))
-            ShowPointerAt(m_pads->PointerX(), m_pads->PointerY());
+        const uint32_t wait = std::min<uint32_t>(MillisecondsToNextEvent(), kSignalCheckMs);
+        if (SDL_WaitEventTimeout(&e, int(wait)) != 0)
+            DispatchEvent(e, messages);
+        running = Step(messages);
+    }
+    return Close(messages);
+}
 
-        if (TerminationSignal() && !m_ended) {
-            messages.OnClose();
-            EndDialog(0);
-        }
+bool SdlWindow::Step(WindowMessages& messages)
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        DispatchEvent(e, messages);
+    if (m_pads->Update(messages, SDL_GetTicks()))
+        ShowPointerAt(m_pads->PointerX(), m_pads->PointerY());
 
-        FireDueTimers(messages);
-
-        std::vector<int> notifications;
-        bool framePending;
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            notifications.swap(m_notifications);
-            framePending = m_framePending;
-            closing = m_ended;
-        }
-        for (int code : notifications)
-            messages.OnMusicNotify(code);
-        if (framePending)
-            RenderPendingFrame();
+    if (TerminationSignal() && !m_ended) {
+        messages.OnClose();
+        EndDialog(0);
     }
 
+    FireDueTimers(messages);
+
+    std::vector<int> notifications;
+    bool framePending;
+    bool closing;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        notifications.swap(m_notifications);
+        framePending = m_framePending;
+        closing = m_ended;
+    }
+    for (int code : notifications)
+        messages.OnMusicNotify(code);
+    if (framePending)
+        RenderPendingFrame();
+    return !closing;
+}
+
+int SdlWindow::Close(WindowMessages& messages)
+{
     messages.OnDestroy();
     DestroyWindowAndRenderer();
     std::lock_guard<std::mutex> guard(m_lock);
     return m_result;
+}
+
+void SdlWindow::DispatchEvent(const SDL_Event& e, WindowMessages& messages)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        if (messages.OnCloseRequest()) {
+            messages.OnClose();
+            EndDialog(0);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            if (messages.OnCloseRequest()) {
+                messages.OnClose();
+                EndDialog(0);
+            }
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            RenderPendingFrame();
+        } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+            messages.OnMove(e.window.data1, e.window.data2);
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: {
+        // The texture may have lost its pixels: upload the whole frame again.
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_changedTop = 0;
+            m_changedBottom = m_height;
+        }
+        RenderPendingFrame();
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            messages.OnLButtonDown(e.button.x, e.button.y);
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            messages.OnRButtonDown(e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        m_pads->SetPointer(e.motion.x, e.motion.y);
+        messages.OnMouseMove(e.motion.x, e.motion.y);
+        break;
+    case SDL_KEYDOWN:
+        switch (e.key.keysym.sym) {
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            messages.OnKeyDown(WindowMessages::kKeyControl);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            messages.OnKeyDown(WindowMessages::kKeyEnter);
+            break;
+        case SDLK_ESCAPE:
+            messages.OnKeyDown(WindowMessages::kKeyEscape);
+            break;
+        case SDLK_F11:
+            if (!e.key.repeat)
+                ToggleFullscreen();
+            break;
+        case SDLK_F12:
+            if (!e.key.repeat)
+                TakeScreenshot();
+            break;
+        default:
+            if (int key = GameKeyOf(e.key.keysym.sym); key >= 0)
+                messages.OnKeyDown(key);
+            break;
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (steps != 0)
+            messages.OnMouseWheel(steps);
+        break;
+    }
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
+            messages.OnKeyUp(WindowMessages::kKeyControl);
+        break;
+    default:
+        m_pads->HandleEvent(e, messages, SDL_GetTicks());
+        break;
+    }
 }

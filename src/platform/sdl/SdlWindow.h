@@ -12,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 class SdlSubsystem;
 class SdlGamepads;
 
@@ -35,6 +36,18 @@ public:
     // not be made or OnCreate refused it.
     int RunModal(WindowMessages& messages);
 
+    // RunModal in steps, for a loop that someone else drives (the browser's frame callback):
+    // Open creates the window and delivers OnCreate (false as RunModal's -1); each Step handles
+    // the events that came, the due timers and the music notifications and presents a changed
+    // frame, false once the dialog has ended; Close delivers OnDestroy and gives the result.
+    bool Open(WindowMessages& messages);
+    bool Step(WindowMessages& messages);
+    int Close(WindowMessages& messages);
+    // Milliseconds until the next timer is due (or the gamepad pointer moves again).
+    uint32_t MillisecondsToNextEvent();
+
+    void TakeScreenshot();  // F12: the last frame as the game drew it, unscaled
+
     void PresentFrame(const uint32_t* pixels, int width, int height, int pitchBytes) override;
     void SetTimer(int id, uint32_t periodMs) override;
     void KillTimer(int id) override;
@@ -54,7 +67,7 @@ private:
     bool CopyChangedRows(const uint32_t* pixels, int width, int height, int pitchBytes);
     void RenderPendingFrame();
     void ToggleFullscreen();
-    void TakeScreenshot();             // F12: the last frame as the game drew it, unscaled
+    void DispatchEvent(const SDL_Event& e, WindowMessages& messages);
     void ShowPointerAt(int x, int y);  // the system cursor follows a gamepad's pointer
     int DefaultScale() const;
     uint32_t MillisecondsToNextTimer();
