@@ -410,6 +410,8 @@
         download(path.slice(path.lastIndexOf('/') + 1), m.FS.readFile(path), 'image/png');
       } catch (e) { say('No screenshot: ' + e); }
     },
+    // The frame's scaling, as the engine's sharp/smooth setting says.
+    setSmooth(on) { $('canvas').classList.toggle('smooth', !!on); },
     quit() {
       syncNow();
       audio.musicStop();

@@ -194,10 +194,16 @@ describe('saves in the browser', () => {
     await waitForFrame(page, path.join(native, 'loaded.png'), 'the imported slot loaded');
 
     // F5 is the game's quick save here: the page stays, and the save outlives a reload.
-    await page.evaluate(() => { window.stillThisPage = true; });
+    // Input through the DevTools protocol may not reach the browser's own shortcuts at all, so
+    // the page's refusal is checked too: the browser's default action is cancelled.
+    await page.evaluate(() => {
+      window.stillThisPage = true;
+      addEventListener('keydown', (e) => { if (e.key === 'F5') window.f5Cancelled = e.defaultPrevented; });
+    });
     await page.keyboard.press('F5');
     await page.waitForTimeout(1000);
     assert.equal(await page.evaluate(() => window.stillThisPage), true, 'F5 did not reload the page');
+    assert.equal(await page.evaluate(() => window.f5Cancelled), true, 'the page cancels the browser\'s F5');
     await page.reload();
     await page.waitForSelector('#loading', { state: 'hidden', timeout: 120000 });
     const quick = await page.evaluate(() => {
