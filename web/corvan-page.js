@@ -380,8 +380,9 @@
   }
 
   const CorvanPage = {
-    // The running engine, for the console and the page's tests.
+    // The running engine and the audio context's state, for the console and the page's tests.
     module() { return current && current.module; },
+    audioState() { return audio.ctx ? audio.ctx.state : 'none'; },
     persist() {
       clearTimeout(syncTimer);
       syncTimer = setTimeout(syncNow, 100);

@@ -167,6 +167,33 @@ describe('real input on the canvas', () => {
   });
 });
 
+describe('audio for the engine', () => {
+  it('starts with the first gesture; a tune\'s end and a sound\'s length reach the engine', async () => {
+    // Headless Chromium may run audio before any gesture, so only the state after one is sure.
+    const page = await openPage();
+    await startByGesture(page);
+    await page.waitForFunction(() => CorvanPage.audioState() === 'running');
+    await settledFrame(page);
+    await page.evaluate(() => {
+      window.tunesEnded = 0;
+      CorvanPage.module()._corvan_music_ended = () => { window.tunesEnded++; };
+    });
+
+    // A tune stopped by the engine is not reported as ended; one that runs out is, once.
+    await page.evaluate(() => { CorvanPage.musicPlay('/game/MUSIC/win.mid', false); CorvanPage.musicStop(); });
+    assert.equal(await page.evaluate(() => CorvanPage.musicPlaying()), false);
+    assert.equal(await page.evaluate(() => { CorvanPage.musicPlay('/game/MUSIC/lose.mid', false); return CorvanPage.musicPlaying(); }), true);
+    await page.waitForFunction(() => window.tunesEnded > 0, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    assert.deepEqual(await page.evaluate(() => [window.tunesEnded, CorvanPage.musicPlaying()]), [1, false]);
+
+    assert.equal(await page.evaluate(() => { CorvanPage.soundPlay('/game/MUSIC/hit.wav'); return CorvanPage.soundPlaying(); }), true);
+    await page.waitForFunction(() => !CorvanPage.soundPlaying(), null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => CorvanPage.soundPlay('/game/MUSIC/none.wav')), 0);
+    await page.close();
+  });
+});
+
 describe('saves in the browser', () => {
   it('an imported slot survives a reload, loads from the title and exports as the same bytes', async () => {
     const nativeSaves = tempDir('saves');
