@@ -7,13 +7,18 @@
 #                  under TSan, every test again under ASan/UBSan, each fuzzer for FUZZ_SECONDS,
 #                  and the random-input soak over the demo under ASan/UBSan
 #   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
-#   make web-check - the web site in headless Chromium against the native game (after make web)
+#   make web     - the engine for the browser: the libraries it needs built from Debian's sources
+#                  with emscripten (once, cached in $(WEB_BUILD)/libs), then
+#                  $(WEB_BUILD)/engine/bin/corvan.js and corvan.wasm, and the static site around it
+#                  in $(WEB_BUILD)/site
+#   make web-check - the web site in headless Chromium against the native game
 #   make deb     - the Debian packages corvan_<version>_<arch>.deb and corvan-demo_<version>_all.deb
 #                  in $(DEB_BUILD), built with dpkg-buildflags and checked by lintian
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 DEB_BUILD  ?= build-deb
+WEB_BUILD  ?= build-web
 JOBS       ?= 2
 FUZZ_SECONDS ?= 60
 SOAK_INPUTS ?= 50000
@@ -26,7 +31,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure web-site web-check
+.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure web web-engine web-check
 
 deps:
 	bash scripts/install-deps.sh
@@ -93,16 +98,25 @@ deb: deps
 	cd $(DEB_BUILD) && cpack -G DEB
 	lintian --fail-on warning $(DEB_BUILD)/corvan_*.deb $(DEB_BUILD)/corvan-demo_*.deb
 
-# The static site around the web engine: the page, its npm packages, the demo packed with a
-# cut-down font, the SoundFont. The native build makes the demo's data and the engine's texts.
-WEB_BUILD ?= build-web
-web-site: build
+# emscripten's system libraries are kept with the web libraries (EM_CACHE), so they too are
+# built once; Debian's prebuilt ones are the starting point (web-libs.sh copies them there).
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(CURDIR)/$(WEB_BUILD)/em-cache EM_FROZEN_CACHE=
+
+web-engine:
+	WEB_BUILD=$(CURDIR)/$(WEB_BUILD) JOBS=$(JOBS) bash scripts/web-libs.sh
+	$(WEB_ENV) nice -n 5 emcmake cmake -S . -B $(WEB_BUILD)/engine -DCMAKE_BUILD_TYPE=Release \
+	  -DCORVAN_WEB_LIBS=$(CURDIR)/$(WEB_BUILD)/libs
+	$(WEB_ENV) nice -n 5 cmake --build $(WEB_BUILD)/engine -j$(JOBS) --target corvan
+
+# The static site around the web engine: the page, its npm packages, the demo packed with
+# cut-down fonts, the SoundFont. The native build makes the demo's data and the engine's texts.
+web: web-engine build
 	bash scripts/web-npm.sh
 	bash scripts/web-site.sh --engine $(WEB_BUILD)/engine/bin --game $(BUILD)/demo \
 	  --texts $(BUILD)/share/corvan/texts --out $(WEB_BUILD)/site --write-kit $(WEB_BUILD)/kit
 
 # The site in Debian's Chromium, driven by playwright-core, against the native headless game.
-web-check: web-site
+web-check: web
 	CORVAN_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site CORVAN_BUILD=$(CURDIR)/$(BUILD) \
 	  node --test --test-concurrency=1 tests/web/page.test.mjs
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C libraries the engine links for the web (SDL2, FreeType, SDL2_ttf, SDL2_image)
-# from Debian's source packages with emscripten, each into build-web/libs/<name>-<version>/.
+# from Debian's source packages with emscripten, each into build-web/libs/<name>-<version>/
+# (lib/ and include/).
 # Emscripten's own ports download from the net, so they are not used. A library whose folder
 # holds a stamp is not built again; emscripten's system libraries are cached under
 # build-web/em-cache, so they too are compiled once.
@@ -74,53 +75,96 @@ fetch_source() {
 EMFLAGS="-O2"
 PREFIXES=()
 
-# build_lib NAME SOURCE-PACKAGE CMAKE-ARGS...: configures, builds and installs with emcmake.
-build_lib() {
+# start_lib NAME SOURCE-PACKAGE: sets $version, $prefix and $src; false when already built.
+start_lib() {
   local name=$1 pkg=$2
-  shift 2
-  local version prefix src
   version=$(source_version "$pkg")
   [ -n "$version" ] || { echo "web-libs: no source package $pkg" >&2; exit 1; }
   prefix=$LIBS/$name-${version//:/_}
   PREFIXES+=("$prefix")
   if [ -f "$prefix/.built" ]; then
     echo "web-libs: $name $version already built"
-    return
+    return 1
   fi
   echo "web-libs: building $name $version"
   src=$(fetch_source "$pkg" "$version")
   rm -rf "$OUT/libs-build/$name" "$prefix"
-  local prefix_path
-  prefix_path=$(IFS=';'; echo "${PREFIXES[*]}")
-  nice -n 5 emcmake cmake -S "$src" -B "$OUT/libs-build/$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix_path" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix_path" \
-    -DCMAKE_C_FLAGS="$EMFLAGS" -DBUILD_SHARED_LIBS=OFF "$@" >"$OUT/libs-build/$name.log" 2>&1 ||
-    { tail -n 30 "$OUT/libs-build/$name.log" >&2; exit 1; }
-  nice -n 5 cmake --build "$OUT/libs-build/$name" -j"$JOBS" >>"$OUT/libs-build/$name.log" 2>&1 ||
-    { tail -n 30 "$OUT/libs-build/$name.log" >&2; exit 1; }
-  cmake --install "$OUT/libs-build/$name" >>"$OUT/libs-build/$name.log" 2>&1
-  rm -rf "$OUT/libs-build/$name"
+  mkdir -p "$OUT/libs-build/$name" "$prefix/lib" "$prefix/include"
+  return 0
+}
+
+# compile_archive NAME ARCHIVE FLAGS... -- SOURCES...: each source to an object (two at a
+# time), then one static archive.
+compile_archive() {
+  local name=$1 archive=$2
+  shift 2
+  local flags=()
+  while [ "$1" != "--" ]; do flags+=("$1"); shift; done
+  shift
+  local objects=$OUT/libs-build/$name
+  printf '%s\n' "$@" | nice -n 5 xargs -P "$JOBS" -I{} sh -c \
+    'o="$0/$(echo "{}" | tr / _).o"; emcc -c "{}" -o "$o" "$@" || exit 255' "$objects" "${flags[@]}" \
+    >>"$OUT/libs-build/$name.log" 2>&1 || { tail -n 30 "$OUT/libs-build/$name.log" >&2; exit 1; }
+  emar rcs "$archive" "$objects"/*.o
+}
+
+finish_lib() {
+  rm -rf "$OUT/libs-build/$1"
   touch "$prefix/.built"
 }
 
-# SDL2: video, events and joysticks for the canvas; no threads (the page must not need
-# SharedArrayBuffer), no audio (the page plays music and sounds itself).
-build_lib SDL2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-  -DSDL_PTHREADS=OFF -DSDL_AUDIO=OFF -DSDL_ASSEMBLY=OFF -DSDL_CPUINFO=OFF
+# SDL2: compiled as emscripten's own port compiles it, from the files its configuration for
+# emscripten (SDL_config_emscripten.h, chosen by SDL_config.h) asks for: video, events and
+# joysticks for the canvas, no threads (the page must not need SharedArrayBuffer). A driver
+# the configuration leaves out compiles to nothing, so whole folders are listed.
+if start_lib SDL2 libsdl2; then
+  sources=()
+  for dir in . atomic audio audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten \
+             haptic haptic/dummy joystick joystick/emscripten loadso/dlopen locale locale/emscripten misc \
+             misc/dummy power power/emscripten render render/software render/opengles2 sensor sensor/dummy \
+             stdlib thread thread/generic timer timer/unix video video/emscripten video/yuv2rgb; do
+    for f in "$src/src/$dir"/*.c; do sources+=("$f"); done
+  done
+  compile_archive SDL2 "$prefix/lib/libSDL2.a" $EMFLAGS -w -I"$src/include" -- "${sources[@]}"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src"/include/*.h "$prefix/include/SDL2/"
+  finish_lib SDL2
+fi
+SDL2_PREFIX=${PREFIXES[-1]}
 
 # FreeType without its optional decoders: the engine's fonts are plain TrueType/OpenType.
-build_lib freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+if start_lib freetype freetype; then
+  nice -n 5 emcmake cmake -S "$src" -B "$OUT/libs-build/freetype" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$EMFLAGS" -DBUILD_SHARED_LIBS=OFF \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON >"$OUT/libs-build/freetype.log" 2>&1 &&
+    nice -n 5 cmake --build "$OUT/libs-build/freetype" -j"$JOBS" >>"$OUT/libs-build/freetype.log" 2>&1 &&
+    cmake --install "$OUT/libs-build/freetype" >>"$OUT/libs-build/freetype.log" 2>&1 ||
+    { tail -n 30 "$OUT/libs-build/freetype.log" >&2; exit 1; }
+  finish_lib freetype
+fi
+FREETYPE_PREFIX=${PREFIXES[-1]}
 
-build_lib SDL2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-  -DSDL2TTF_INSTALL=ON
+# SDL2_ttf: one file on FreeType, without HarfBuzz.
+if start_lib SDL2_ttf libsdl2-ttf; then
+  compile_archive SDL2_ttf "$prefix/lib/libSDL2_ttf.a" $EMFLAGS -w -I"$SDL2_PREFIX/include/SDL2" \
+    -I"$FREETYPE_PREFIX/include/freetype2" -- "$src/SDL_ttf.c"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src/SDL_ttf.h" "$prefix/include/SDL2/"
+  finish_lib SDL2_ttf
+fi
 
-# SDL2_image only writes the PNG screenshots; its built-in encoder needs no libpng.
-build_lib SDL2_image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_AVIF=OFF \
-  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-  -DSDL2IMAGE_INSTALL=ON
+# SDL2_image only writes the PNG shots, with its own encoder (miniz): no format is loaded
+# through it, so no image library is needed.
+if start_lib SDL2_image libsdl2-image; then
+  image_sources=()
+  for f in "$src"/IMG*.c; do image_sources+=("$f"); done
+  compile_archive SDL2_image "$prefix/lib/libSDL2_image.a" $EMFLAGS -w -I"$SDL2_PREFIX/include/SDL2" \
+    -DSDL_IMAGE_SAVE_PNG=1 -- "${image_sources[@]}"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src/SDL_image.h" "$prefix/include/SDL2/"
+  finish_lib SDL2_image
+fi
 
 {
   echo "# Written by scripts/web-libs.sh: where the web build's libraries are installed."
