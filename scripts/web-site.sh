@@ -55,12 +55,22 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
 # The game's own folders only (a build folder also holds CMake's files and generators' stamps).
+# A folder of another case stands in for one only when the usual name is absent: the demo's
+# build folder has both MUSIC and its generator's music.
 mkdir -p "$stage/game"
-for part in "$game"/*; do
-  name=$(basename "$part")
-  case "${name^^}" in
-    SIN|DAT|BMP|MUSIC|LANG) cp -r "$part" "$stage/game/$name" ;;
-  esac
+for want in SIN DAT BMP MUSIC lang; do
+  found=""
+  if [ -d "$game/$want" ]; then
+    found="$game/$want"
+  else
+    for part in "$game"/*; do
+      if [ -d "$part" ] && [ "$(basename "$part" | tr '[:lower:]' '[:upper:]')" = "${want^^}" ]; then
+        found=$part
+        break
+      fi
+    done
+  fi
+  if [ -n "$found" ]; then cp -r "$found" "$stage/game/$(basename "$found")"; fi
 done
 find "$stage/game" -name '.*' -prune -exec rm -rf {} +
 for dir in "${langs[@]}"; do
@@ -91,12 +101,27 @@ for path in list((root / "game").rglob("*")) + list((root / "texts").rglob("*"))
 sys.stdout.write("".join(sorted(chars)))
 EOF
 # Every table is kept (the embedded bitmaps and the hinting among them), so a glyph draws as
-# it does from the whole font.
-pyftsubset "$cjk_font" --font-number=0 --text-file="$stage/chars.txt" --output-file="$stage/fonts/uming.ttf" \
-  --drop-tables= --passthrough-tables --hinting --notdef-outline --name-IDs='*' --name-languages='*' \
-  --layout-features='*' --glyph-names --legacy-cmap --symbol-cmap 2>/dev/null
+# it does from the whole font. The fallback faces are cut down the same way; the engine finds
+# them in /fonts by their usual names.
+subset() {
+  pyftsubset "$1" --font-number=0 --text-file="$stage/chars.txt" --output-file="$stage/fonts/$2" \
+    --drop-tables= --passthrough-tables --hinting --notdef-outline --name-IDs='*' --name-languages='*' \
+    --layout-features='*' --glyph-names --legacy-cmap --symbol-cmap 2>/dev/null
+}
+subset "$cjk_font" uming.ttf
+for fallback in /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf /usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf; do
+  if [ -f "$fallback" ]; then subset "$fallback" "$(basename "$fallback")"; fi
+done
 rm "$stage/chars.txt"
-cp "$latin_font" "$stage/fonts/"
+for face in DejaVuSerif.ttf DejaVuSerif-Bold.ttf DejaVuSans.ttf; do
+  cp "$(dirname "$latin_font")/$face" "$stage/fonts/"
+done
+
+# The engine reads catalogues in their compiled form, under the .po's own name.
+while IFS= read -r -d '' po; do
+  msgfmt --check-format -o "$po.mo" "$po"
+  mv "$po.mo" "$po"
+done < <(find "$stage/game" "$stage/texts" -name '*.po' -print0)
 
 # Same input, same bytes: sorted names, no dates, no owners.
 pack() {

@@ -116,6 +116,53 @@
     });
   }
 
+  // The tick a standard MIDI file reaches after `ms`, through its tempo changes (500000 us per
+  // quarter until the first), so a tune can resume where it was stopped.
+  function midiTickAt(bytes, ms) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    if (ms <= 0 || bytes.length < 14 || view.getUint32(0) !== 0x4d546864)
+      return 0;
+    const division = view.getUint16(12);
+    if (division & 0x8000)
+      return Math.round(ms / 1000 * (256 - (division >> 8)) * (division & 0xff));
+    const tempos = [];
+    for (let at = 8 + view.getUint32(4); at + 8 <= bytes.length;) {
+      const length = view.getUint32(at + 4);
+      const end = Math.min(bytes.length, at + 8 + length);
+      if (view.getUint32(at) === 0x4d54726b) {
+        let p = at + 8, tick = 0, status = 0;
+        const vlq = () => { let v = 0, b; do { b = bytes[p++]; v = (v << 7) | (b & 0x7f); } while (b & 0x80 && p < end); return v; };
+        while (p < end) {
+          tick += vlq();
+          let type = bytes[p];
+          if (type & 0x80) { p++; status = type; } else { type = status; }
+          if (type === 0xff) {
+            const meta = bytes[p++];
+            const len = vlq();
+            if (meta === 0x51 && len === 3)
+              tempos.push([tick, (bytes[p] << 16) | (bytes[p + 1] << 8) | bytes[p + 2]]);
+            p += len;
+          } else if (type === 0xf0 || type === 0xf7) {
+            p += vlq();
+          } else {
+            p += (type & 0xe0) === 0xc0 ? 1 : 2;
+          }
+        }
+      }
+      at = end;
+    }
+    tempos.sort((a, b) => a[0] - b[0]);
+    let tick = 0, usPerQuarter = 500000, left = ms * 1000;
+    for (const [at, tempo] of tempos) {
+      const span = (at - tick) * usPerQuarter / division;
+      if (span >= left) break;
+      left -= span;
+      tick = at;
+      usPerQuarter = tempo;
+    }
+    return Math.round(tick + left * division / usPerQuarter);
+  }
+
   // Music through FluidSynth (js-synthesizer) with the desktop's SoundFont, sounds through
   // WebAudio. The context stays suspended until the first gesture, as browsers require.
   const audio = {
@@ -170,7 +217,7 @@
         this.ctx.resume();
     },
 
-    musicPlay(bytes, loop, ended) {
+    musicPlay(bytes, loop, fromMs, ended) {
       if (!this.ready)
         return;
       const token = ++this.musicToken;
@@ -189,6 +236,9 @@
           if (token !== this.musicToken)
             return undefined;
           synth.setPlayerLoop(loop ? -1 : 1);
+          const from = midiTickAt(bytes, fromMs);
+          if (from > 0)
+            synth.seekPlayer(from);
           return synth.playPlayer().then(() => synth.waitForPlayerStopped());
         })
         .then(() => {
@@ -387,13 +437,13 @@
       clearTimeout(syncTimer);
       syncTimer = setTimeout(syncNow, 100);
     },
-    musicPlay(path, loop) {
+    musicPlay(path, loop, fromMs) {
       const m = current && current.module;
       if (!m)
         return;
       let bytes;
       try { bytes = m.FS.readFile(path); } catch (e) { return; }
-      audio.musicPlay(bytes, loop, () => m._corvan_music_ended());
+      audio.musicPlay(bytes, loop, fromMs || 0, () => m._corvan_music_ended());
     },
     musicStop() { audio.musicStop(); },
     musicSetVolume(v) { if (audio.musicGain) audio.musicGain.gain.value = v / 100; },
@@ -540,7 +590,7 @@
       const { FS } = current.module;
       const path = slotPath();
       if (!FS.analyzePath(path).exists) {
-        say(`Slot ${Number($('slot').value) + 1} is empty.`);
+        say(`${path.slice(path.lastIndexOf('/') + 1)} is empty.`);
         return;
       }
       download(path.slice(path.lastIndexOf('/') + 1), FS.readFile(path), 'application/octet-stream');
@@ -554,7 +604,7 @@
       FS.writeFile('/tmp/import.dat', new Uint8Array(await file.arrayBuffer()));
       const slot = Number($('slot').value);
       const why = current.module.ccall('corvan_import_slot', 'string', ['number', 'string'], [slot, '/tmp/import.dat']);
-      say(why ? `${file.name} was not imported: ${why}` : `${file.name} is now slot ${slot + 1}.`);
+      say(why ? `${file.name} was not imported: ${why}` : `${file.name} is now CVSAVE${slot}.DAT.`);
       if (!why) CorvanPage.persist();
     };
     $('fullscreen').onclick = () => {

@@ -211,7 +211,7 @@ describe('saves in the browser', () => {
     await startByGesture(page);
     await page.selectOption('#slot', { value: '1' });
     await page.setInputFiles('#import-file', slotFile);
-    await page.waitForFunction(() => /slot 2/.test(document.getElementById('message').textContent));
+    await page.waitForFunction(() => /is now CVSAVE1\.DAT/.test(document.getElementById('message').textContent));
 
     await page.reload();
     await startByGesture(page);
