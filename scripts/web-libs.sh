@@ -119,7 +119,7 @@ finish_lib() {
 # the configuration leaves out compiles to nothing, so whole folders are listed.
 if start_lib SDL2 libsdl2; then
   sources=()
-  for dir in . atomic audio audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten \
+  for dir in . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten \
              haptic haptic/dummy joystick joystick/emscripten loadso/dlopen locale locale/emscripten misc \
              misc/dummy power power/emscripten render render/software render/opengles2 sensor sensor/dummy \
              stdlib thread thread/generic timer timer/unix video video/emscripten video/yuv2rgb; do
