@@ -160,7 +160,7 @@ if start_lib SDL2_image libsdl2-image; then
   image_sources=()
   for f in "$src"/IMG*.c; do image_sources+=("$f"); done
   compile_archive SDL2_image "$prefix/lib/libSDL2_image.a" $EMFLAGS -w -I"$SDL2_PREFIX/include/SDL2" \
-    -DSDL_IMAGE_SAVE_PNG=1 -- "${image_sources[@]}"
+    -DSDL_IMAGE_SAVE_PNG=1 -DUSE_STBIMAGE -- "${image_sources[@]}"
   mkdir -p "$prefix/include/SDL2"
   cp "$src/SDL_image.h" "$prefix/include/SDL2/"
   finish_lib SDL2_image
