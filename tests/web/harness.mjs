@@ -79,7 +79,8 @@ export async function launch(options = {}) {
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: chromiumArgs,
-    viewport: { width: 1100, height: 700 },
+    // The canvas then sits on whole pixels (the page centres it), so a screenshot is the frame.
+    viewport: { width: 1100, height: 725 },
     acceptDownloads: true,
     ...options,
   });
