@@ -108,7 +108,8 @@ subset() {
     --drop-tables= --passthrough-tables --hinting --notdef-outline --name-IDs='*' --name-languages='*' \
     --layout-features='*' --glyph-names --legacy-cmap --symbol-cmap 2>/dev/null
 }
-subset "$cjk_font" uming.ttf
+# The engine finds its faces in /fonts by their usual file names.
+subset "$cjk_font" uming.ttc
 for fallback in /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf /usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf; do
   if [ -f "$fallback" ]; then subset "$fallback" "$(basename "$fallback")"; fi
 done
@@ -153,7 +154,6 @@ site = {
     "packs": [item("game.tar.gz")],
     "soundFont": item("TimGM6mb.sf2.gz"),
     "fullFont": dict(item("uming.ttc.gz"), name="uming.ttc"),
-    "fonts": {"cjk": "uming.ttf", "latin": "DejaVuSerif.ttf"},
     "languages": langs,
     "audio": {
         "synthesizer": "lib/js-synthesizer.min.js",

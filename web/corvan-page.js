@@ -492,7 +492,9 @@
     try { env = module.ENV; } catch (e) { /* not exported */ }
     if (env) {
       env.HOME = `/persist/${options.gameId}`;
-      env.LANG = `${(navigator.language || 'en').replace('-', '_')}.UTF-8`;
+      // A replay is the same run whatever the browser's language, as a native one under C.
+      if (!replayInput)
+        env.LANG = `${(navigator.language || 'en').replace('-', '_')}.UTF-8`;
     }
     return module;
   }
@@ -508,15 +510,11 @@
     mkdirTree(FS, `/persist/${gameId}/SAVE`);
   }
 
-  function playArgs(site, gameId, fonts) {
+  function playArgs(gameId) {
     const args = ['--data', '/game', '--save-dir', `/persist/${gameId}/SAVE`];
     const lang = $('language').value;
     if (lang)
       args.push('--lang', lang);
-    if (fonts.cjk)
-      args.push('--font', `/fonts/${fonts.cjk}`);
-    if (fonts.latin)
-      args.push('--latin-font', `/fonts/${fonts.latin}`);
     return args;
   }
 
@@ -532,10 +530,6 @@
     const args = ['--data', '/game', '--headless', '--input', '/input.txt', '--shots', '/shots'];
     if (query.get('epoch'))
       args.push('--epoch', query.get('epoch'));
-    if (site.fonts.cjk)
-      args.push('--font', `/fonts/${site.fonts.cjk}`);
-    if (site.fonts.latin)
-      args.push('--latin-font', `/fonts/${site.fonts.latin}`);
     $('loading-label').textContent = 'Replaying ' + replayInput;
     const began = performance.now();
     const status = module.callMain(args);
@@ -558,7 +552,7 @@
     }
   }
 
-  async function play(site, wasm, packs, gameId, fonts) {
+  async function play(site, wasm, packs, gameId) {
     if (current && current.module.pauseMainLoop) {
       // A second game replaces the first: its loop stops and it gets a canvas of its own.
       current.module.pauseMainLoop();
@@ -571,7 +565,7 @@
     await mountPersist(module, gameId);
     current = { module, gameId, saveDir: `/persist/${gameId}/SAVE` };
     $('loading').hidden = true;
-    const status = module.callMain(playArgs(site, gameId, fonts));
+    const status = module.callMain(playArgs(gameId));
     if (status) {
       const reason = module.stderr.length ? module.stderr[module.stderr.length - 1] : `exit status ${status}`;
       fail(reason);
@@ -646,16 +640,15 @@
     const names = new Set(entries.map((e) => e.path.split('/')[0].toUpperCase()));
     if (!names.has('SIN'))
       throw new Error(`${top} has no SIN folder`);
-    const fonts = { latin: site.fonts.latin };
+    // The whole face replaces the cut-down one under the same name.
     const extra = [];
     if (site.fullFont) {
       const [font] = await fetchAll([site.fullFont], 'Loading the full font…');
       extra.push(['/fonts', [{ path: site.fullFont.name, data: font }]]);
-      fonts.cjk = site.fullFont.name;
     }
     const gameId = top.replace(/[^A-Za-z0-9._-]/g, '_') || 'game';
     $('language').value = '';
-    await play(site, wasm, [['/game', entries], ['/', site.commonFiles], ...extra], gameId, fonts);
+    await play(site, wasm, [['/game', entries], ['/', site.commonFiles], ...extra], gameId);
     say(`Playing ${top}.`);
   }
 
@@ -720,7 +713,7 @@
     setUpButtons(site, wasm);
     addEventListener('pagehide', () => { syncNow(); });
     document.addEventListener('visibilitychange', () => { if (document.hidden) syncNow(); });
-    await play(site, wasm, files, site.gameId, site.fonts);
+    await play(site, wasm, files, site.gameId);
   }
 
   main().catch((e) => fail(e.message || String(e)));
