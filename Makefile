@@ -10,7 +10,9 @@
 #   make install - build, then install under PREFIX (default /usr/local; DESTDIR works too)
 #   make web     - the engine for the browser: the libraries it needs built from Debian's sources
 #                  with emscripten (once, cached in $(WEB_BUILD)/libs), then
-#                  $(WEB_BUILD)/engine/bin/corvan.js and corvan.wasm
+#                  $(WEB_BUILD)/engine/bin/corvan.js and corvan.wasm, and the static site around it
+#                  in $(WEB_BUILD)/site
+#   make web-check - the web site in headless Chromium against the native game
 #   make deb     - the Debian packages corvan_<version>_<arch>.deb and corvan-demo_<version>_all.deb
 #                  in $(DEB_BUILD), built with dpkg-buildflags and checked by lintian
 BUILD      ?= build
@@ -30,7 +32,7 @@ CCACHE = $(shell command -v ccache 2>/dev/null)
 LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure web
+.PHONY: run test check deps build fuzz tsan install deb clean screenshots corpus soak fuzz-configure web web-engine web-check
 
 deps:
 	bash scripts/install-deps.sh
@@ -102,11 +104,23 @@ deb: deps
 # built once; Debian's prebuilt ones are the starting point (web-libs.sh copies them there).
 WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(CURDIR)/$(WEB_BUILD)/em-cache EM_FROZEN_CACHE=
 
-web:
+web-engine:
 	WEB_BUILD=$(CURDIR)/$(WEB_BUILD) JOBS=$(JOBS) bash scripts/web-libs.sh
 	$(WEB_ENV) nice -n 5 emcmake cmake -S . -B $(WEB_BUILD)/engine -DCMAKE_BUILD_TYPE=Release \
 	  -DCORVAN_WEB_LIBS=$(CURDIR)/$(WEB_BUILD)/libs
 	$(WEB_ENV) nice -n 5 cmake --build $(WEB_BUILD)/engine -j$(JOBS) --target corvan
+
+# The static site around the web engine: the page, its npm packages, the demo packed with
+# cut-down fonts, the SoundFont. The native build makes the demo's data and the engine's texts.
+web: web-engine build
+	bash scripts/web-npm.sh
+	bash scripts/web-site.sh --engine $(WEB_BUILD)/engine/bin --game $(BUILD)/demo \
+	  --texts $(BUILD)/share/corvan/texts --out $(WEB_BUILD)/site --write-kit $(WEB_BUILD)/kit
+
+# The site in Debian's Chromium, driven by playwright-core, against the native headless game.
+web-check: web
+	CORVAN_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site CORVAN_BUILD=$(CURDIR)/$(BUILD) \
+	  node --test --test-concurrency=1 tests/web/page.test.mjs
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEB_BUILD)

@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth libx11-dev xdotool
   ccache libasound2-dev
   libgettextpo-dev gettext
+  fonttools   # pyftsubset: the web site's Chinese face cut down to the characters it uses
   dpkg-dev lintian
   appstream librsvg2-bin desktop-file-utils
 )
