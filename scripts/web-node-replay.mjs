@@ -10,8 +10,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import zlib from "node:zlib";
 import { createRequire } from "node:module";
+import { decodePng as decodeRgbPng } from "../tests/web/png.mjs";
 
 const require = createRequire(import.meta.url);
 
@@ -26,52 +26,12 @@ const kFonts = [
 ];
 
 // RGB(A) pixels of an 8-bit, non-interlaced PNG as 0xRRGGBB numbers.
+// The shots as one 0xRRGGBB number a pixel, from the page tests' PNG decoder.
 function decodePng(bytes) {
-  if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
-  let at = 8, width = 0, height = 0, colorType = 0, depth = 0, interlace = 0;
-  const idat = [];
-  while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at);
-    const type = bytes.toString("latin1", at + 4, at + 8);
-    const data = bytes.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      depth = data[8];
-      colorType = data[9];
-      interlace = data[12];
-    } else if (type === "IDAT") {
-      idat.push(data);
-    }
-    at += 12 + length;
-  }
-  const channels = { 2: 3, 6: 4 }[colorType];
-  if (depth !== 8 || !channels || interlace) throw new Error(`PNG kind not read here (type ${colorType}, depth ${depth})`);
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
+  const { width, height, pixels: rgb } = decodeRgbPng(bytes);
   const pixels = new Uint32Array(width * height);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0;
-      const b = previous[i];
-      const c = i >= channels ? previous[i - channels] : 0;
-      let add = 0;
-      if (filter === 1) add = a;
-      else if (filter === 2) add = b;
-      else if (filter === 3) add = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (line[i] + add) & 0xff;
-    }
-    for (let x = 0; x < width; ++x)
-      pixels[y * width + x] = (line[x * channels] << 16) | (line[x * channels + 1] << 8) | line[x * channels + 2];
-    previous = line;
-  }
+  for (let i = 0; i < pixels.length; ++i)
+    pixels[i] = (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
   return { width, height, pixels };
 }
 

@@ -109,11 +109,8 @@ async function replayInPage(input) {
 }
 
 describe('replays through ?input= draw the native frames', () => {
-  // Known to fail: the choice screen's text is drawn wider in the page than natively, while
-  // the same module under node matches; marked until that is found.
-  const pixelTodo = 'the choice screen differs from the native frame in the page (not under node)';
   for (const name of ['festival', 'postponed']) {
-    it(name, { todo: pixelTodo }, async () => {
+    it(name, async () => {
       const native = runNative(path.join(replays, `${name}.txt`), path.join(work, `native-${name}`));
       const { title, shots } = await replayInPage(`replays/${name}.txt`);
       assert.equal(title, 'corvan: done');
@@ -198,8 +195,7 @@ describe('audio for the engine', () => {
 });
 
 describe('saves in the browser', () => {
-  it('an imported slot survives a reload, loads from the title and exports as the same bytes',
-    { todo: 'the loaded command turn differs from the native frame' }, async () => {
+  it('an imported slot survives a reload, loads from the title and exports as the same bytes', async () => {
     const nativeSaves = tempDir('saves');
     runNative(path.join(replays, 'week.txt'), path.join(work, 'native-week'), ['--save-dir', nativeSaves]);
     const slotFile = path.join(nativeSaves, 'CVSAVE1.DAT');
