@@ -77,6 +77,12 @@ for dir in "${langs[@]}"; do
   name=$(basename "$(cd "$dir" && pwd)")
   mkdir -p "$stage/game/lang/$name"
   cp "$dir"/*.po "$stage/game/lang/$name/"
+  # A translation's own pictures (words painted in its language) replace the game's.
+  for part in "$dir"/*; do
+    if [ -d "$part" ] && [ "$(basename "$part" | tr '[:lower:]' '[:upper:]')" = BMP ]; then
+      cp -r "$part" "$stage/game/lang/$name/"
+    fi
+  done
 done
 mkdir -p "$stage/texts" "$stage/fonts"
 cp "$texts"/*.po "$stage/texts/"

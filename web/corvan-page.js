@@ -598,8 +598,10 @@
       FS.writeFile('/tmp/import.dat', new Uint8Array(await file.arrayBuffer()));
       const slot = Number($('slot').value);
       const why = current.module.ccall('corvan_import_slot', 'string', ['number', 'string'], [slot, '/tmp/import.dat']);
+      // Said once it is in the browser's storage, so a reload straight after keeps it.
+      if (!why)
+        await syncNow();
       say(why ? `${file.name} was not imported: ${why}` : `${file.name} is now CVSAVE${slot}.DAT.`);
-      if (!why) CorvanPage.persist();
     };
     $('fullscreen').onclick = () => {
       if (document.fullscreenElement) document.exitFullscreen();

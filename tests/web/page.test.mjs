@@ -202,10 +202,14 @@ describe('saves in the browser', () => {
     assert.equal(fs.statSync(slotFile).size, 12764);
     const loadSaves = tempDir('load');
     fs.copyFileSync(slotFile, path.join(loadSaves, 'CVSAVE1.DAT'));
+    // The page is windowed play, with its layer settings at their defaults (hover outlines,
+    // hints): the native run takes the same settings from a file of its own.
+    const windowedSettings = path.join(tempDir('settings'), 'settings.ini');
+    fs.writeFileSync(windowedSettings, 'hints = yes\n');
     const native = runNative(writeInput(work, 'load.txt', [
       'wait 1000', 'move 600 391', 'click 600 391', 'tick 5', 'shot list',
       'move 609 165', 'click 609 165', 'expect-mode CommandTurn', 'tick 5', 'shot loaded',
-    ]), path.join(work, 'native-load'), ['--save-dir', loadSaves]);
+    ]), path.join(work, 'native-load'), ['--save-dir', loadSaves, '--settings', windowedSettings]);
 
     const page = await openPage();
     await startByGesture(page);
