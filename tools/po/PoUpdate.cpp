@@ -2,8 +2,6 @@
 // is gettext's own: the msgmerge program (Debian package gettext), so entries keep their
 // translations exactly as gettext projects expect, and a changed text becomes fuzzy with its
 // previous text ("#| msgid").
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,38 +15,18 @@
 
 #include "PoGame.h"
 #include "PoTool.h"
+#include "common/RunProgram.h"
 #include "data/AtomicFile.h"
 #include "platform/FileReader.h"
 #include "translation/PoFile.h"
 #include "translation/TableTexts.h"
 #include "translation/TextContexts.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
 using Key = std::pair<std::string, std::string>;
-
-// Runs a program found on PATH; its exit status, or -1 when it could not be run.
-int RunProgram(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string ReadAll(const fs::path& path)
 {
     std::string bytes;

@@ -2,11 +2,6 @@
 // browser, written by the same site writer as `make web`, from the web kit (the WebAssembly
 // engine, the page and its packages) that `make web` leaves beside the build or an install put
 // in share/corvan/web.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +9,7 @@
 #include <vector>
 
 #include "ToolRegistry.h"
-
-extern char** environ;
+#include "common/RunProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -48,22 +42,6 @@ bool IsKit(const fs::path& dir)
     std::error_code ec;
     return fs::is_regular_file(dir / "engine/corvan.js", ec) && fs::is_regular_file(dir / "engine/corvan.wasm", ec) &&
            fs::is_regular_file(dir / "web-site.sh", ec);
-}
-
-int Run(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int RunWebTool(int argc, char** argv)
@@ -124,7 +102,7 @@ int RunWebTool(int argc, char** argv)
         args.push_back("--lang");
         args.push_back(lang);
     }
-    const int status = Run(args);
+    const int status = RunProgram(args);
     if (status < 0)
         std::fprintf(stderr, "corvan-tool web: could not run bash\n");
     return status == 0 ? 0 : 1;
