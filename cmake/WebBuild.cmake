@@ -73,4 +73,4 @@ target_link_options(corvan PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createCorvan -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
   -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','NODEFS','callMain','ccall','ENV']"
-  "-sEXPORTED_FUNCTIONS=['_main','_corvan_music_ended','_corvan_import_slot','_corvan_open_settings','_corvan_screenshot']")
+  "-sEXPORTED_FUNCTIONS=['_main','_corvan_music_ended','_corvan_import_slot','_corvan_open_settings','_corvan_screenshot','_corvan_wake']")

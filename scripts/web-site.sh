@@ -141,7 +141,7 @@ cp "$engine/corvan.js" "$out/"
 gzip -9nc "$sound_font" > "$out/TimGM6mb.sf2.gz"
 # The whole face, fetched only when a folder opened from disk needs characters beyond the game's.
 gzip -9nc "$cjk_font" > "$out/uming.ttc.gz"
-cp "$page/index.html" "$page/corvan-page.js" "$page/corvan-page.css" "$out/"
+cp "$page/index.html" "$page/corvan-page.js" "$page/corvan-page.css" "$page/corvan-synth-status.js" "$out/"
 cp "$lib/js-synthesizer/dist/js-synthesizer.min.js" "$lib/js-synthesizer/dist/js-synthesizer.worklet.min.js" \
    "$lib/js-synthesizer/externals/libfluidsynth-2.4.6.js" "$out/lib/"
 cp "$lib/js-synthesizer/LICENSE" "$out/lib/LICENSE.js-synthesizer"
@@ -174,7 +174,7 @@ if [ -n "$kit" ]; then
   rm -rf "$kit"
   mkdir -p "$kit/engine" "$kit/page" "$kit/texts" "$kit/lib/js-synthesizer/dist" "$kit/lib/js-synthesizer/externals"
   cp "$engine/corvan.js" "$engine/corvan.wasm" "$kit/engine/"
-  cp "$page/index.html" "$page/corvan-page.js" "$page/corvan-page.css" "$kit/page/"
+  cp "$page/index.html" "$page/corvan-page.js" "$page/corvan-page.css" "$page/corvan-synth-status.js" "$kit/page/"
   cp "$texts"/*.po "$kit/texts/"
   cp "$lib/js-synthesizer/LICENSE" "$kit/lib/js-synthesizer/"
   cp "$lib/js-synthesizer/dist/js-synthesizer.min.js" "$lib/js-synthesizer/dist/js-synthesizer.worklet.min.js" \

@@ -195,6 +195,7 @@
       if (this.ctx.audioWorklet && window.isSecureContext) {
         // The synthesizer renders on the audio thread, so a playing tune costs the page nothing.
         await this.ctx.audioWorklet.addModule(lib.fluidsynth);
+        await this.ctx.audioWorklet.addModule('corvan-synth-status.js');
         await this.ctx.audioWorklet.addModule(lib.worklet);
         synth = new JSSynth.AudioWorkletNodeSynthesizer();
         synth.init(this.ctx.sampleRate);
@@ -667,6 +668,37 @@
       window.addEventListener(type, start, true);
   }
 
+  // Input brings the engine's loop back from its idle timer to the browser's frames at once.
+  // Gamepads send no events for their buttons, so while one is connected a light frame loop
+  // watches their timestamps.
+  function setUpWake() {
+    const wake = () => { if (current && current.module._corvan_wake) current.module._corvan_wake(); };
+    for (const type of ['pointerdown', 'pointerup', 'pointermove', 'mousedown', 'mouseup', 'mousemove',
+      'wheel', 'keydown', 'keyup', 'touchstart', 'touchend', 'focus', 'resize', 'fullscreenchange'])
+      window.addEventListener(type, wake, { capture: true, passive: true });
+    let watching = false;
+    const stamps = new Map();
+    const watchPads = () => {
+      const pads = [...(navigator.getGamepads ? navigator.getGamepads() : [])].filter((p) => p);
+      for (const pad of pads) {
+        if (stamps.get(pad.index) !== pad.timestamp) {
+          stamps.set(pad.index, pad.timestamp);
+          wake();
+        }
+      }
+      watching = pads.length > 0;
+      if (watching)
+        requestAnimationFrame(watchPads);
+    };
+    window.addEventListener('gamepadconnected', () => {
+      wake();
+      if (!watching) {
+        watching = true;
+        requestAnimationFrame(watchPads);
+      }
+    });
+  }
+
   async function main() {
     const siteRes = await fetch('site.json');
     if (!siteRes.ok)
@@ -712,6 +744,7 @@
     audio.setUp(soundFont, site.audio);
     setUpGesture();
     setUpTouch($('screen'));
+    setUpWake();
     setUpButtons(site, wasm);
     addEventListener('pagehide', () => { syncNow(); });
     document.addEventListener('visibilitychange', () => { if (document.hidden) syncNow(); });

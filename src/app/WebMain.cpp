@@ -28,6 +28,13 @@ constexpr std::string_view kPersistFolder = "/persist/";
 // Where F12 writes its pictures before the page offers them as a download.
 constexpr const char* kScreenshotFolder = "/tmp/screenshots";
 
+// Pacing. While frames change or input comes, the loop runs on the browser's frames. Once
+// nothing has happened for a while it runs on a slow timer instead, catching up the worker's
+// passes in each call: an empty frame loop alone keeps a few percent of a core busy. Input
+// (corvan_wake, called by the page) brings the frames back at once.
+constexpr uint32_t kIdleAfterMs = 250;
+constexpr uint32_t kIdleTimerMs = 100;
+
 bool Under(const std::string& path, std::string_view folder)
 {
     return path.compare(0, folder.size(), folder) == 0;
@@ -52,6 +59,9 @@ struct WebRun {
     bool scheduled = false;
     uint32_t scheduleStart = 0;
     uint64_t passes = 0;
+    bool idle = false;
+    uint64_t seenActivity = 0;
+    uint32_t lastActivity = 0;
 };
 
 WebRun* g_run = nullptr;
@@ -61,13 +71,15 @@ uint32_t DueTime(const WebRun& run, uint64_t pass)
     return run.scheduleStart + uint32_t(pass * 1000 / uint64_t(run.tickRateHz));
 }
 
-// The worker's passes that are due by now, at its steady rate. Late by a period or more (a
-// hidden tab gets no frames), the schedule starts again from now, as the desktop's worker does.
+// The worker's passes that are due by now, at its steady rate, so the game keeps its pace on
+// the idle timer too. Later than the idle timer can explain (a hidden tab gets no frames), the
+// schedule starts again from now, as the desktop's worker does after an overrun.
 void RunDueWorkerPasses(WebRun& run)
 {
     const uint32_t now = run.clock->Milliseconds();
     const uint32_t period = std::max(1, 1000 / run.tickRateHz);
-    if (!run.scheduled || int32_t(now - DueTime(run, run.passes)) >= int32_t(period)) {
+    const uint32_t allowedLag = kIdleTimerMs + 2 * period;
+    if (!run.scheduled || int32_t(now - DueTime(run, run.passes)) >= int32_t(allowedLag)) {
         run.scheduled = true;
         run.scheduleStart = now;
         run.passes = 0;
@@ -78,13 +90,41 @@ void RunDueWorkerPasses(WebRun& run)
     }
 }
 
+void UseFrames(WebRun& run)
+{
+    run.idle = false;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+// After each call: frames while anything happens, else the timer, never later than the
+// window's next due timer.
+void PaceNextCall(WebRun& run)
+{
+    const uint32_t now = run.clock->Milliseconds();
+    const uint64_t activity = run.window->ActivityCount();
+    if (activity != run.seenActivity) {
+        run.seenActivity = activity;
+        run.lastActivity = now;
+    }
+    if (now - run.lastActivity < kIdleAfterMs) {
+        if (run.idle)
+            UseFrames(run);
+        return;
+    }
+    const uint32_t wait = std::clamp<uint32_t>(run.window->MillisecondsToNextEvent(), 1, kIdleTimerMs);
+    run.idle = true;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, int(wait));
+}
+
 void Frame()
 {
     WebRun& run = *g_run;
     run.music->Poll();
     RunDueWorkerPasses(run);
-    if (run.window->Step(*run.dlg))
+    if (run.window->Step(*run.dlg)) {
+        PaceNextCall(run);
         return;
+    }
     // The game has ended: the page offers a new start; the module stays as it is, idle.
     run.window->Close(*run.dlg);
     run.music->SetNotifyHandler(nullptr);
@@ -133,10 +173,23 @@ std::filesystem::path EngineTextsHere(const std::string&)
 
 extern "C" {
 
+// Input came: the next call runs on the next frame instead of the idle timer. Restarting the
+// loop drops the timer already set, so the loop never runs twice per frame.
+EMSCRIPTEN_KEEPALIVE void corvan_wake()
+{
+    if (!g_run || !g_run->idle)
+        return;
+    g_run->lastActivity = g_run->clock->Milliseconds();
+    emscripten_pause_main_loop();
+    UseFrames(*g_run);
+    emscripten_resume_main_loop();
+}
+
 EMSCRIPTEN_KEEPALIVE void corvan_music_ended()
 {
     if (g_run)
         g_run->music->Poll();
+    corvan_wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void corvan_open_settings()

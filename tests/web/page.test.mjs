@@ -167,6 +167,56 @@ describe('real input on the canvas', () => {
   });
 });
 
+describe('a gamepad', () => {
+  it('plugged in while the game runs, its A clicks where the pointer is and B clicks right', async () => {
+    // The pointer rests on "load", outlined there as the page's windowed settings do.
+    const windowedSettings = path.join(tempDir('pad-settings'), 'settings.ini');
+    fs.writeFileSync(windowedSettings, 'hints = yes\n');
+    const native = runNative(writeInput(work, 'pad.txt', [
+      'wait 1000', 'expect-mode Title', 'move 600 391', 'tick 5', 'shot title', 'click 600 391', 'tick 5',
+      'shot load-list', 'rclick 600 391', 'tick 5', 'shot title-again',
+    ]), path.join(work, 'native-pad'), ['--settings', windowedSettings]);
+    const page = await browser.context.newPage();
+    page.on('pageerror', (e) => console.log('page error:', e.message));
+    // A pad in the standard layout, as the browser's Gamepad API shows one; its buttons change
+    // with a new timestamp, which is how pages see a press.
+    await page.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      const pad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0], buttons };
+      let plugged = false;
+      navigator.getGamepads = () => (plugged ? [pad] : []);
+      window.testPad = {
+        plug() {
+          plugged = true;
+          const e = new Event('gamepadconnected');
+          Object.defineProperty(e, 'gamepad', { value: pad });
+          window.dispatchEvent(e);
+        },
+        set(button, down) {
+          buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+          pad.timestamp += 1;
+        },
+      };
+    });
+    await page.goto(`${server.url}index.html?zoom=1`);
+    await startByGesture(page);
+    const p = await canvasPoint(page, 600, 391);
+    await page.mouse.move(p.x, p.y);
+    await waitForFrame(page, path.join(native, 'title.png'), 'title');
+    await page.evaluate(() => window.testPad.plug());
+    const press = async (button) => {
+      await page.evaluate((b) => window.testPad.set(b, true), button);
+      await page.waitForTimeout(200);
+      await page.evaluate((b) => window.testPad.set(b, false), button);
+    };
+    await press(0);
+    await waitForFrame(page, path.join(native, 'load-list.png'), 'load list by the pad\'s A');
+    await press(1);
+    await waitForFrame(page, path.join(native, 'title-again.png'), 'title after the pad\'s B');
+    await page.close();
+  });
+});
+
 describe('audio for the engine', () => {
   it('starts with the first gesture; a tune\'s end and a sound\'s length reach the engine', async () => {
     // Headless Chromium may run audio before any gesture, so only the state after one is sure.

@@ -280,6 +280,7 @@ void SdlWindow::FireDueTimers(WindowMessages& messages)
 
 void SdlWindow::RenderPendingFrame()
 {
+    ++m_activity;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         // Only the rows that changed since the last upload: while text types, a line or two.
@@ -429,6 +430,7 @@ int SdlWindow::Close(WindowMessages& messages)
 
 void SdlWindow::DispatchEvent(const SDL_Event& e, WindowMessages& messages)
 {
+    ++m_activity;
     switch (e.type) {
     case SDL_QUIT:
         if (messages.OnCloseRequest()) {

@@ -45,6 +45,9 @@ public:
     int Close(WindowMessages& messages);
     // Milliseconds until the next timer is due (or the gamepad pointer moves again).
     uint32_t MillisecondsToNextEvent();
+    // Events handled and frames shown so far: a loop that paces itself can slow down while
+    // this stands still.
+    uint64_t ActivityCount() const { return m_activity; }
 
     void TakeScreenshot();  // F12: the last frame as the game drew it, unscaled
 
@@ -97,6 +100,7 @@ private:
     int m_changedBottom = 0;
     std::map<int, TimerState> m_timers;
     bool m_ended = false;
+    uint64_t m_activity = 0;  // window thread only
     int m_result = 0;
     std::vector<int> m_notifications;
 };
