@@ -51,6 +51,7 @@ for f in "$cjk_font" "$latin_font" "$sound_font"; do
 done
 
 mkdir -p "$out/lib"
+rm -f "$out"/lang-*.tar.gz
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -135,6 +136,26 @@ pack() {
   tar --format=ustar --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner -C "$stage" -cf - "$@" \
     | gzip -9n
 }
+# A translation's pictures go into a pack of their own, fetched only when that language is
+# played: most players never need them, and unpacking is most of a page's start.
+for lang_dir in "$stage"/game/*; do
+  [ -d "$lang_dir" ] && [ "$(basename "$lang_dir" | tr '[:upper:]' '[:lower:]')" = lang ] || continue
+  for translation in "$lang_dir"/*; do
+    name=$(basename "$translation")
+    [[ -d "$translation" && "$name" =~ ^[A-Za-z0-9_.-]+$ ]] || continue
+    for pictures in "$translation"/*; do
+      if [ -d "$pictures" ] && [ "$(basename "$pictures" | tr '[:lower:]' '[:upper:]')" = BMP ]; then
+        inside=$(dirname "${pictures#"$stage"/}")
+        mkdir -p "$stage/lang-$name/$inside"
+        mv "$pictures" "$stage/lang-$name/$inside/"
+      fi
+    done
+    if [ -d "$stage/lang-$name" ]; then
+      tar --format=ustar --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner -C "$stage/lang-$name" -cf - game \
+        | gzip -9n > "$out/lang-$name.tar.gz"
+    fi
+  done
+done
 pack game fonts texts > "$out/game.tar.gz"
 gzip -9nc "$engine/corvan.wasm" > "$out/corvan.wasm.gz"
 cp "$engine/corvan.js" "$out/"
@@ -161,6 +182,7 @@ site = {
     "soundFont": item("TimGM6mb.sf2.gz"),
     "fullFont": dict(item("uming.ttc.gz"), name="uming.ttc"),
     "languages": langs,
+    "languagePacks": {l: item(f"lang-{l}.tar.gz") for l in langs if os.path.exists(os.path.join(out, f"lang-{l}.tar.gz"))},
     "audio": {
         "synthesizer": "lib/js-synthesizer.min.js",
         "worklet": "lib/js-synthesizer.worklet.min.js",

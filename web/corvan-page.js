@@ -31,51 +31,160 @@
       document.title = 'corvan: failed: ' + reason;
   }
 
-  // Fetches every item at once; the bar counts the bytes on the wire against the manifest's
-  // sizes. `.gz` items are unpacked while they stream in.
-  async function fetchAll(items, label) {
+  // Fetches every item at once and gives a promise for each, so what needs only some of them
+  // can start early; the bar counts the bytes on the wire against the manifest's sizes. Each
+  // item is fetched and unpacked by a worker of its own, off the page's thread, which the
+  // engine needs meanwhile: `.gz` items are unpacked while they stream in, and `.tar.gz` packs
+  // straight into their files, each copied once.
+  function fetchEach(items, label) {
     const total = items.reduce((sum, it) => sum + it.bytes, 0);
-    let loaded = 0;
-    const show = () => {
+    const loaded = items.map(() => 0);
+    const draw = () => {
+      const sum = loaded.reduce((a, b) => a + b, 0);
       $('loading-label').textContent = label;
-      $('loading-bar').value = total ? Math.min(1, loaded / total) : 1;
+      $('loading-bar').value = total ? Math.min(1, sum / total) : 1;
       $('loading-bytes').textContent =
-        `${(loaded / 1048576).toFixed(1)} MB of ${(total / 1048576).toFixed(1)} MB`;
+        `${(sum / 1048576).toFixed(1)} MB of ${(total / 1048576).toFixed(1)} MB`;
+    };
+    let drawing = false;
+    const show = () => {
+      if (drawing)
+        return;
+      drawing = true;
+      requestAnimationFrame(() => { drawing = false; draw(); });
     };
     $('loading').hidden = false;
-    show();
-    return Promise.all(items.map(async (it) => {
-      const res = await fetch(it.url);
-      if (!res.ok)
-        throw new Error(`${it.url}: ${res.status} ${res.statusText}`);
-      const counted = res.body.pipeThrough(new TransformStream({
-        transform(chunk, ctl) { loaded += chunk.byteLength; show(); ctl.enqueue(chunk); },
-      }));
-      const stream = it.url.endsWith('.gz') ? counted.pipeThrough(new DecompressionStream('gzip')) : counted;
-      return new Uint8Array(await new Response(stream).arrayBuffer());
+    draw();
+    const source = URL.createObjectURL(new Blob([`(${unpackWorker})()`], { type: 'text/javascript' }));
+    return items.map((it, i) => new Promise((resolve, reject) => {
+      const worker = new Worker(source);
+      worker.onmessage = ({ data }) => {
+        if (data.loaded !== undefined) {
+          loaded[i] = data.loaded;
+          show();
+        }
+        if (data.error === undefined && data.result === undefined)
+          return;
+        worker.terminate();
+        if (data.error !== undefined)
+          reject(new Error(data.error));
+        else
+          resolve(data.result);
+      };
+      worker.onerror = (e) => { worker.terminate(); reject(new Error(`${it.url}: ${e.message}`)); };
+      worker.postMessage({ url: new URL(it.url, location.href).href });
     }));
   }
 
-  // The packs are ustar archives: 512-byte headers, octal sizes, names split into prefix/name.
-  function* untar(bytes) {
-    const text = new TextDecoder();
-    const field = (at, len) => {
-      let end = at;
-      while (end < at + len && bytes[end] !== 0) end++;
-      return text.decode(bytes.subarray(at, end));
+  async function fetchAll(items, label) {
+    return Promise.all(fetchEach(items, label));
+  }
+
+  // A worker's whole source (it runs from its text, so it uses nothing from outside).
+  function unpackWorker() {
+    'use strict';
+    const PROGRESS_STEP = 1 << 18;
+    self.onmessage = async ({ data: { url } }) => {
+      try {
+        const res = await fetch(url);
+        if (!res.ok)
+          throw new Error(`${url}: ${res.status} ${res.statusText}`);
+        let loaded = 0;
+        let told = 0;
+        const counted = res.body.pipeThrough(new TransformStream({
+          transform(chunk, ctl) {
+            loaded += chunk.byteLength;
+            if (loaded - told >= PROGRESS_STEP) {
+              told = loaded;
+              postMessage({ loaded });
+            }
+            ctl.enqueue(chunk);
+          },
+        }));
+        const stream = url.endsWith('.gz') ? counted.pipeThrough(new DecompressionStream('gzip')) : counted;
+        if (url.endsWith('.tar.gz')) {
+          const files = await untarStream(stream);
+          postMessage({ loaded, result: files }, files.map((f) => f.data.buffer));
+        } else {
+          const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+          postMessage({ loaded, result: bytes }, [bytes.buffer]);
+        }
+      } catch (e) {
+        postMessage({ error: String((e && e.message) || e) });
+      }
     };
-    for (let at = 0; at + 512 <= bytes.length;) {
-      const name = field(at, 100);
-      if (!name)
-        return;
-      const size = parseInt(field(at + 124, 12).trim() || '0', 8);
-      const type = String.fromCharCode(bytes[at + 156] || 48);
-      const prefix = field(at + 345, 155);
-      const path = prefix ? `${prefix}/${name}` : name;
-      const start = at + 512;
-      if (type === '0' || type === '7')
-        yield { path, data: bytes.subarray(start, start + size) };
-      at = start + Math.ceil(size / 512) * 512;
+
+    // The packs are ustar archives: 512-byte headers, octal sizes, names split into
+    // prefix/name. Each file's bytes are copied once, from the stream's chunks into a buffer
+    // of its own size (which the page can then be handed without a copy).
+    async function untarStream(stream) {
+      const text = new TextDecoder();
+      const files = [];
+      const header = new Uint8Array(512);
+      let headerFill = 0;
+      let file = null;      // { path, data } being filled, or null while a header is read
+      let fileFill = 0;
+      let skip = 0;         // padding (or an entry that is not a file) still to pass over
+      let ended = false;
+      const field = (at, len) => {
+        let end = at;
+        while (end < at + len && header[end] !== 0) end++;
+        return text.decode(header.subarray(at, end));
+      };
+      const startEntry = () => {
+        const name = field(0, 100);
+        if (!name) {
+          ended = true;
+          return;
+        }
+        const size = parseInt(field(124, 12).trim() || '0', 8);
+        const type = String.fromCharCode(header[156] || 48);
+        const prefix = field(345, 155);
+        const padded = Math.ceil(size / 512) * 512;
+        if (type === '0' || type === '7') {
+          file = { path: prefix ? `${prefix}/${name}` : name, data: new Uint8Array(size) };
+          fileFill = 0;
+          skip = padded - size;
+          files.push(file);
+          if (size === 0)
+            file = null;
+        } else {
+          skip = padded;
+        }
+      };
+      const reader = stream.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done)
+          break;
+        let at = 0;
+        while (at < value.length && !ended) {
+          if (file) {
+            const n = Math.min(value.length - at, file.data.length - fileFill);
+            file.data.set(value.subarray(at, at + n), fileFill);
+            fileFill += n;
+            at += n;
+            if (fileFill === file.data.length)
+              file = null;
+          } else if (skip > 0) {
+            const n = Math.min(value.length - at, skip);
+            skip -= n;
+            at += n;
+          } else {
+            const n = Math.min(value.length - at, 512 - headerFill);
+            header.set(value.subarray(at, at + n), headerFill);
+            headerFill += n;
+            at += n;
+            if (headerFill === 512) {
+              headerFill = 0;
+              startEntry();
+            }
+          }
+        }
+      }
+      if (file)
+        throw new Error(`${file.path}: the pack ends inside the file`);
+      return files;
     }
   }
 
@@ -87,11 +196,14 @@
     }
   }
 
+  // The file system takes the unpacked buffers as they are instead of copying 90 MB once more.
+  // The game never writes into these files in place (what it writes goes to the save folder),
+  // so a buffer shared with a later game (the fonts, the engine's texts) stays as it came.
   function writeFiles(FS, root, files) {
     for (const { path, data } of files) {
       const full = `${root}/${path}`.replace(/\/+/g, '/');
       mkdirTree(FS, full.slice(0, full.lastIndexOf('/')));
-      FS.writeFile(full, data);
+      FS.writeFile(full, data, { canOwn: true });
     }
   }
 
@@ -173,6 +285,7 @@
     // not started before), so tunes asked for earlier wait for `ready`.
     ready: null,
 
+    // `soundFont`: its bytes, or a promise of them.
     setUp(soundFont, lib) {
       if (typeof AudioContext === 'undefined')
         return;
@@ -190,6 +303,7 @@
 
     async startSynth(soundFont, lib) {
       await loadScript(lib.synthesizer);
+      soundFont = await soundFont;
       let synth;
       let node;
       if (this.ctx.audioWorklet && window.isSecureContext) {
@@ -473,19 +587,24 @@
   };
   globalThis.CorvanPage = CorvanPage;
 
+  // `wasm` and `files` may be promises: the engine compiles while the game still streams in.
   async function startModule(site, wasm, files, options) {
     const canvas = $('canvas');
     const stderr = [];
+    // (The engine's script is in once its bytes are: `wasm` waits for both.)
+    const wasmBinary = await wasm;
     const module = await createCorvan({
       canvas,
-      wasmBinary: wasm,
+      wasmBinary,
       print: (line) => console.log(line),
       printErr: (line) => { stderr.push(line); console.warn(line); },
       locateFile: (name) => name,
     });
     module.stderr = stderr;
     const { FS } = module;
-    for (const [root, entries] of files)
+    if (options.beforeFiles)
+      await options.beforeFiles(module);
+    for (const [root, entries] of await files)
       writeFiles(FS, root, entries);
     // The settings file follows HOME into IndexedDB; the engine's texts follow the browser's
     // language. An engine built without ENV keeps its defaults.
@@ -553,7 +672,8 @@
     }
   }
 
-  async function play(site, wasm, packs, gameId) {
+  // `shownAfter`: what must be in before the loading bar gives way to the game.
+  async function play(site, wasm, packs, gameId, shownAfter = null) {
     if (current && current.module.pauseMainLoop) {
       // A second game replaces the first: its loop stops and it gets a canvas of its own.
       current.module.pauseMainLoop();
@@ -562,16 +682,16 @@
       const fresh = $('canvas').cloneNode(false);
       $('canvas').replaceWith(fresh);
     }
-    const module = await startModule(site, wasm, packs, { gameId });
-    await mountPersist(module, gameId);
+    const module = await startModule(site, wasm, packs, { gameId, beforeFiles: (m) => mountPersist(m, gameId) });
     current = { module, gameId, saveDir: `/persist/${gameId}/SAVE` };
-    $('loading').hidden = true;
     const status = module.callMain(playArgs(gameId));
     if (status) {
       const reason = module.stderr.length ? module.stderr[module.stderr.length - 1] : `exit status ${status}`;
       fail(reason);
-      $('loading').hidden = false;
+      return;
     }
+    await shownAfter;
+    $('loading').hidden = true;
     $('canvas').focus();
   }
 
@@ -721,34 +841,42 @@
       $('language-choice').hidden = false;
     }
 
-    const items = [site.engine.wasm, ...site.packs];
+    // The engine starts as soon as it and the game are in; the SoundFont, the biggest item,
+    // comes in meanwhile, and the page shows the game once it has it, so no tune starts late.
+    // A translation's pictures come in a pack of their own, only when it is played.
+    const langPack = !replayInput && (site.languagePacks || {})[$('language').value];
+    const packs = langPack ? [...site.packs, langPack] : site.packs;
+    const items = [site.engine.wasm, ...packs];
     if (!replayInput)
       items.push(site.soundFont);
     const engineScript = loadScript(site.engine.js);
-    const fetched = await fetchAll(items, 'Loading…');
-    await engineScript;
-    const wasm = fetched[0];
-    const packs = site.packs.map((p, i) => [...untar(fetched[1 + i])]);
-    // Everything but the game itself (fonts, the engine's texts) also serves a folder opened
-    // from disk.
-    const all = packs.flat();
-    const gameFiles = all.filter((f) => f.path.startsWith('game/')).map((f) => ({ path: f.path.slice(5), data: f.data }));
-    site.commonFiles = all.filter((f) => !f.path.startsWith('game/'));
-    const files = [['/game', gameFiles], ['/', site.commonFiles]];
+    const fetching = fetchEach(items, 'Loading…');
+    // Making an AudioContext can take the main thread for half a second: done while the
+    // bytes come in.
+    const soundFont = replayInput ? null : fetching[fetching.length - 1];
+    if (!replayInput)
+      audio.setUp(soundFont, site.audio);
+    const wasm = Promise.all([fetching[0], engineScript]).then(([bytes]) => bytes);
+    const files = Promise.all(fetching.slice(1, 1 + packs.length)).then((unpacked) => {
+      // Everything but the game itself (fonts, the engine's texts) also serves a folder
+      // opened from disk.
+      const all = unpacked.flat();
+      const gameFiles = all.filter((f) => f.path.startsWith('game/')).map((f) => ({ path: f.path.slice(5), data: f.data }));
+      site.commonFiles = all.filter((f) => !f.path.startsWith('game/'));
+      return [['/game', gameFiles], ['/', site.commonFiles]];
+    });
 
     if (replayInput) {
       await runReplay(site, wasm, files);
       return;
     }
-    const soundFont = fetched[fetched.length - 1];
-    audio.setUp(soundFont, site.audio);
     setUpGesture();
     setUpTouch($('screen'));
     setUpWake();
     setUpButtons(site, wasm);
     addEventListener('pagehide', () => { syncNow(); });
     document.addEventListener('visibilitychange', () => { if (document.hidden) syncNow(); });
-    await play(site, wasm, files, site.gameId);
+    await play(site, wasm, files, site.gameId, soundFont);
   }
 
   main().catch((e) => fail(e.message || String(e)));

@@ -45,10 +45,13 @@ const results = {};
 try {
   const page = await browser.context.newPage();
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Network.enable');
   await cdp.send('Performance.enable');
+  // The context sees the workers' requests too (the page fetches its packs in workers).
   let wire = 0;
-  cdp.on('Network.loadingFinished', (e) => { wire += e.encodedDataLength; });
+  browser.context.on('requestfinished', async (request) => {
+    const sizes = await request.sizes();
+    wire += Math.max(0, sizes.responseBodySize) + Math.max(0, sizes.responseHeadersSize);
+  });
 
   const start = Date.now();
   await page.goto(`${server.url}index.html?zoom=1`);
