@@ -230,16 +230,11 @@ constexpr int kPanelSkills[12][7] = {
     {15, 11, 14, -1, -1, -1, -1},
 };
 
-// The five battle items with the shop's prices (shop.sin's ITEMn_BUY_OK scenes).
-struct Ware {
-    Words name;
-    int price;
-};
-constexpr Ware kItems[5] = {{{"Herb", "药草"}, 30},
-                            {{"Elixir", "灵药"}, 120},
-                            {{"Flame", "火焰瓶"}, 60},
-                            {{"Bolt", "雷符"}, 200},
-                            {{"Ether", "魔力水"}, 150}};
+// The five battle items. Their panel is the battle's bag and the shop's item list at once, so
+// it names them only: a price there would read as a count in battle (a bag holds one of each),
+// and the shop's offer says the price when an item is picked.
+constexpr Words kItems[5] = {
+    {"Herb", "药草"}, {"Elixir", "灵药"}, {"Flame", "火焰瓶"}, {"Bolt", "雷符"}, {"Ether", "魔力水"}};
 
 std::string Say(const Words& words)
 {
@@ -255,7 +250,7 @@ void BattlePanels()
             const int y = 15 + 27 * i;
             if (k == 12) {
                 if (i < 5)
-                    PricedCell(r, 20, y, 120, 25, Say(kItems[i].name), kItems[i].price);
+                    Cell(r, 20, y, 120, 25, Say(kItems[i]));
                 continue;
             }
             // The third cell runs away in the dungeon (the rulers' panels 1, 3 and 5) and opens
