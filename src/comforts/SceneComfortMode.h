@@ -20,6 +20,10 @@ struct SDL_Surface;
 //   last picture of the story, not the screen the words are about.
 // - Words over the command turn or a battle, or after the command turn, stand on its board or
 //   field without the menu of commands last drawn there, which no longer answers.
+// - The lower balloon's portrait is its current speaker's alone: narration shows none. The
+//   game draws the blank portrait, which is transparent, over whatever the frame showed
+//   there, and only a new picture wipes that, so the last lower speaker's portrait stays
+//   beside the narrator's words.
 class SceneComfortMode final : public ModeHandler {
 public:
     // `mode` and `modeStack` are the mode machine's: the current mode and the modes under it.
@@ -32,6 +36,7 @@ private:
     void StartWords(int event, size_t depth);
     void ShowUnderBalloons();
     void GiveFrameBack();
+    void ShowLowerSpeakersPortraitOnly();
 
     std::unique_ptr<ModeHandler> m_owned;
     ModeHandler& m_scene;

@@ -19,6 +19,8 @@ constexpr uint32_t kFace = 0x778899;
 constexpr uint32_t kScreen = 0x30A030;  // the screen the words are pushed over
 constexpr uint32_t kMenu = 0xE0E020;    // a menu drawn over that screen
 constexpr int kUpperFaceX = 30, kUpperFaceY = 300;
+constexpr int kLowerFaceX = 600, kLowerFaceY = 400;
+constexpr int kLowerFaceCorner = 540 + 218, kLowerFaceCornerY = 310 + 278;  // the last pixel it draws
 constexpr int kFreeX = 400, kFreeY = 300;
 constexpr int kMenuX = 600, kMenuY = 500;
 
@@ -198,4 +200,70 @@ TEST(SceneComforts, WordsAfterTheCommandTurnStandOnItsBoardWithoutItsMenuWhenOn)
         EXPECT_EQ(f.c.m_messageWindows[0].text, "after the turn");
         EXPECT_EQ(f.Back(kMenuX, kMenuY), on ? kScreen : kMenu);
     }
+}
+
+// Narration after a lower speaker's line, in a scene with its own picture and in words pushed
+// over another screen: the speaker's portrait goes with the line when on; the next speaker's
+// portrait comes back.
+TEST(SceneComforts, NarrationShowsNoPortraitWhenOn)
+{
+    const std::string speaker = g_speakerNames[1];
+    struct Case {
+        const char* name;
+        std::string script;
+        int under;           // the mode the words are pushed over, or Title for a scene of its own
+        uint32_t behindFace; // what the portrait's place shows once it is gone
+    } cases[] = {
+        {"own picture", "#PICTURE night.bmp\n," + speaker + " a line\nnarration\n," + speaker + " more\n", Title,
+         kNight},
+        {"over a screen", "," + speaker + " a line\nnarration\n," + speaker + " more\n", PartySelect, kScreen},
+    };
+    for (const Case& k : cases) {
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(testing::Message() << k.name << (on ? " on" : " off"));
+            ComfortScene f(on);
+            f.c.stack = {Title, Scene, k.under};
+            if (k.under != Title)
+                f.c.m_display.LoadBitmap(0, "BMP\\night.bmp");
+            Fill(f.c.m_display.BackBuffer(), SDL_Rect{0, 0, 800, 625}, kScreen);
+            f.Run(k.script);
+            ASSERT_EQ(f.Back(kLowerFaceX, kLowerFaceY), kFace);
+            const int presents = f.c.presents;
+            f.comfort.Handle(0, 0, Click);
+            ASSERT_EQ(f.c.m_messageWindows[0].text, "narration");
+            EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), on ? k.behindFace : kFace);
+            EXPECT_EQ(f.Back(kLowerFaceCorner, kLowerFaceCornerY), on ? k.behindFace : kFace);
+            EXPECT_EQ(f.Back(kFreeX, kFreeY), k.behindFace) << "nothing else changes";
+            EXPECT_GT(f.c.presents, presents);
+            // Typing the line on does not bring the portrait back.
+            for (int i = 0; i < 12; ++i)
+                f.comfort.Handle(0, 0, Tick);
+            EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), on ? k.behindFace : kFace);
+            f.comfort.Handle(0, 0, Click);
+            EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), kFace);
+        }
+    }
+}
+
+// A choice list long enough to reach into the portrait's place stays drawn over it.
+TEST(SceneComforts, ChoiceListOverTheCleanedPortraitStaysWhole)
+{
+    std::string choice = "#SEL 10,Q\n#S " + std::string(40, 'a') + ",A\n";
+    for (int i = 2; i <= 10; ++i)
+        choice += "#S b,A\n";
+    std::vector<uint32_t> frames[2];
+    for (bool on : {true, false}) {
+        ComfortScene f(on);
+        f.Run("#PICTURE night.bmp\n," + std::string(g_speakerNames[1]) + " a line\nnarration\n" + choice +
+              "#LABEL A\n");
+        f.comfort.Handle(0, 0, Click);
+        f.comfort.Handle(0, 0, Click);
+        ASSERT_EQ(f.c.m_choicePanel.itemCount, 10);
+        frames[on] = Pixels(f.c.m_display.BackBuffer());
+    }
+    // The list's frame and its last row lie where the portrait was.
+    ASSERT_NE(frames[0][size_t(345 * 800 + 560)], kFace);
+    EXPECT_EQ(frames[1][size_t(345 * 800 + 560)], frames[0][size_t(345 * 800 + 560)]);
+    EXPECT_EQ(frames[1][size_t(500 * 800 + 700)], kNight);
+    EXPECT_EQ(frames[0][size_t(500 * 800 + 700)], kFace);
 }
