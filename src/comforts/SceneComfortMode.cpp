@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kPartySelectBackgroundSlot = 33;  // "char_select.bmp"
+
 bool Keep(const SDL_Surface* s, std::vector<uint8_t>& out)
 {
     if (!s)
@@ -111,6 +113,12 @@ void SceneComfortMode::StartWords(int event, size_t depth)
     m_pushed[depth] = -1;
     if (menuUnder)
         CopySlotToBack(0);
+    // The pick that fills the party asks for its confirmation before the selection draws it
+    // marked: the words stand on the selection with every pick shown.
+    if (event == Enter && under == PartySelect) {
+        CopySlotToBack(kPartySelectBackgroundSlot);
+        m_ctx.m_characterPanel.Draw();
+    }
     m_startKept = Keep(m_ctx.m_display.Slot(0), m_startCanvas) && Keep(m_ctx.m_display.BackBuffer(), m_startFrame);
 }
 

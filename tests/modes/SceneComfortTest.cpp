@@ -18,6 +18,7 @@ constexpr uint32_t kNight = 0xC00000;  // the story's last picture, on the canva
 constexpr uint32_t kFace = 0x778899;
 constexpr uint32_t kScreen = 0x30A030;  // the screen the words are pushed over
 constexpr uint32_t kMenu = 0xE0E020;    // a menu drawn over that screen
+constexpr uint32_t kList = 0x604020;    // the party selection's list of names
 constexpr int kUpperFaceX = 30, kUpperFaceY = 300;
 constexpr int kLowerFaceX = 600, kLowerFaceY = 400;
 constexpr int kLowerFaceCorner = 540 + 218, kLowerFaceCornerY = 310 + 278;  // the last pixel it draws
@@ -75,6 +76,8 @@ struct ComfortScene {
         c.WritePicture("FLM.BMP", SolidBmp(60, 60, 0x303030));
         c.WritePicture("blank.bmp", SolidBmp(440, 280, 0x0000FF));
         c.WritePicture("face1.bmp", SolidBmp(440, 280, kFace));
+        c.WritePicture("select.bmp", SolidBmp(800, 625, kScreen));  // the party selection's
+        c.WritePicture("list.bmp", SolidBmp(180, 405, kList));
         const struct {
             int slot, x, y, faceX, faceY;
             const char* file;
@@ -266,4 +269,30 @@ TEST(SceneComforts, ChoiceListOverTheCleanedPortraitStaysWhole)
     EXPECT_EQ(frames[1][size_t(345 * 800 + 560)], frames[0][size_t(345 * 800 + 560)]);
     EXPECT_EQ(frames[1][size_t(500 * 800 + 700)], kNight);
     EXPECT_EQ(frames[0][size_t(500 * 800 + 700)], kFace);
+}
+
+// The pick that fills the party pushes the confirmation's words before the selection has drawn
+// its mark: the words stand on the selection with that mark shown when on.
+TEST(SceneComforts, ThePartysConfirmationShowsThePickThatFilledIt)
+{
+    constexpr int kThirdRowX = 320 + 10 + 80, kThirdRowY = 100 + 17 + 2 * 29 + 12;
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        ComfortScene f(on);
+        f.c.m_display.LoadBitmap(0, "BMP\\night.bmp");
+        f.c.m_display.LoadBitmap(33, "BMP\\select.bmp");
+        Fill(f.c.m_display.BackBuffer(), SDL_Rect{0, 0, 800, 625}, kScreen);
+        CMarkListPanel& list = f.c.m_characterPanel;
+        list.display = &f.c.m_display;
+        ReadWindowBitmap(list, 108, "BMP\\list.bmp");
+        list.markMode = 1;
+        list.Draw();  // the selection as drawn before the last pick
+        list.marks[2] = 1;
+        f.c.stack = {Title, Scene, PartySelect};
+        f.Run("the party is full\n");
+        EXPECT_EQ(f.Back(kThirdRowX, kThirdRowY), on ? (~kList & 0xFFFFFF) : kList);
+        f.comfort.Handle(5, 5, Cancel);
+        EXPECT_EQ(f.Back(kThirdRowX, kThirdRowY), on ? (~kList & 0xFFFFFF) : kNight)
+            << "under the balloons: the selection";
+    }
 }
