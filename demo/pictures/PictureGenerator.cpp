@@ -554,10 +554,17 @@ void StatusWindows()
                 r.Set(322 + x, 68 + y * 280 / 290, face.At(x, y));
         Cell(r, 51, 132, 93, 31, T("Troop", "兵种"));
         Cell(r, 51, 165, 93, 31, T("Count", "兵数"));
-        Cell(r, 52, 278, 93, 31, T("Weapon", "武器"));
-        Cell(r, 52, 311, 93, 31, T("Gear", "饰品"));
         r.FrameRect(143, 130, 140, 66, kBorder, 1);
-        r.FrameRect(143, 276, 140, 66, kBorder, 1);
+        // The weapon's and the accessory's names are set small, 14 px, from the top left of
+        // their rows (144, 278) and (144, 311): each gets a plate of its own that size, with a
+        // margin, and a button as tall beside it, so a name neither touches its frame nor sits
+        // lost in a box made for bigger words.
+        for (int row = 0; row < 2; ++row) {
+            const int top = 278 + 33 * row - 4;
+            Cell(r, 52, top, 86, 25, row == 0 ? T("Weapon", "武器") : T("Gear", "饰品"));
+            r.FillRect(140, top, 144, 25, 0xFFF8E8);
+            r.FrameRect(140, top, 144, 25, kBorder, 1);
+        }
         struct StatLabel {
             int x, y;
             Words text;
