@@ -20,7 +20,7 @@ struct SlotStamp {
     bool operator==(const SlotStamp&) const = default;
 };
 
-// What a player needs to find the way without changing a screen: a one-line hint where only a
+// What a player needs to find the way without changing a screen: a short hint where only a
 // right click leads back (the shop, the status screen, the first page of a two-page command
 // list, the battle's item list), the title's buttons and the command lists' buttons lit under
 // the pointer, and a notice after the command turn's SAVE wrote a slot. The `hints` setting.

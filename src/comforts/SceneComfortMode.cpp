@@ -7,6 +7,7 @@
 
 #include "app/GameDlg.h"
 #include "app/GameMode.h"
+#include "modes/KingdomBoard.h"
 #include "modes/ModeContext.h"
 
 namespace {
@@ -113,6 +114,10 @@ void SceneComfortMode::StartWords(int event, size_t depth)
     m_pushed[depth] = -1;
     if (menuUnder)
         CopySlotToBack(0);
+    // The shop greets before it has drawn its screen: its words stand in the town, not on the
+    // command turn's board under the menu that opened the shop.
+    if (event == Enter && under == Shop && m_ctx.m_activePanel == &m_ctx.m_shopPanel)
+        DrawKingdomBoard(m_ctx, true);
     // The pick that fills the party asks for its confirmation before the selection draws it
     // marked: the words stand on the selection with every pick shown.
     if (event == Enter && under == PartySelect) {

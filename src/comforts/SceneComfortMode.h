@@ -20,6 +20,8 @@ struct SDL_Surface;
 //   last picture of the story, not the screen the words are about.
 // - Words over the command turn or a battle, or after the command turn, stand on its board or
 //   field without the menu of commands last drawn there, which no longer answers.
+// - The shop's greeting stands in the town; the game shows it on the command turn's board,
+//   under the menu that opened the shop, before the shop draws its screen.
 // - The confirmation's words at the party selection show the pick that filled the party
 //   marked; the game asks before it draws that mark.
 // - The lower balloon's portrait is its current speaker's alone: narration shows none. The

@@ -146,6 +146,7 @@ TEST(SceneComforts, WordsOverAnotherScreenStandOnItWithoutItsMenuWhenOn)
     } cases[] = {
         {PartySelect, kMenu, kScreen, kMenu},
         {CommandTurn, kScreen, kScreen, kScreen},
+        {Shop, kNight, kNight, kNight},  // its greeting, before it has drawn the town on the canvas
     };
     for (const Case& k : cases) {
         for (bool on : {true, false}) {
@@ -157,6 +158,8 @@ TEST(SceneComforts, WordsOverAnotherScreenStandOnItWithoutItsMenuWhenOn)
                 Fill(f.c.m_display.Slot(0), SDL_Rect{0, 0, 800, 625}, kScreen);  // the board
             Fill(f.c.m_display.BackBuffer(), SDL_Rect{0, 0, 800, 625}, kScreen);
             Fill(f.c.m_display.BackBuffer(), SDL_Rect{550, 450, 150, 150}, kMenu);
+            if (k.under == Shop)
+                f.c.m_activePanel = &f.c.m_shopPanel;
             f.Run("some words\n");
             ASSERT_TRUE(f.c.m_messageWindows[0].visible);
             EXPECT_EQ(f.Back(kMenuX, kMenuY), on ? k.menuUnderWords : kMenu);
