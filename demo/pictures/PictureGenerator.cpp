@@ -496,13 +496,15 @@ void Faces()
     }
 }
 
-// Speech balloons: a rounded cream body with a tail towards the portrait.
+// Speech balloons: a rounded cream body with a tail towards the portrait. The text starts 5 px
+// below the top and 10 px (35 px beside the tail) from the left, so the border is thin and the
+// corners tight enough that a line's first character clears them.
 void Balloon(const char* name, bool tailRight)
 {
     Raster r(510, 212, kKeyBlue);
     const int bodyX = tailRight ? 0 : 24;
-    r.RoundRect(bodyX, 0, 486, 212, 22, kBorder);
-    r.RoundRect(bodyX + 3, 3, 480, 206, 19, 0xFFFBEF);
+    r.RoundRect(bodyX, 0, 486, 212, 10, kBorder);
+    r.RoundRect(bodyX + 2, 2, 482, 208, 8, 0xFFFBEF);
     if (tailRight) {
         r.Triangle(480, 120, 509, 150, 480, 165, kBorder);
         r.Triangle(478, 126, 503, 150, 478, 160, 0xFFFBEF);
