@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/GameDlg.h"
 #include "app/GameMode.h"
@@ -125,6 +126,7 @@ void SceneComfortMode::StartWords(int event, size_t depth)
         m_ctx.m_characterPanel.Draw();
     }
     m_startKept = Keep(m_ctx.m_display.Slot(0), m_startCanvas) && Keep(m_ctx.m_display.BackBuffer(), m_startFrame);
+    m_portraitLeft.clear();
 }
 
 void SceneComfortMode::ShowUnderBalloons()
@@ -163,6 +165,11 @@ void SceneComfortMode::ShowLowerSpeakersPortraitOnly()
     if (SDL_IntersectRect(&cell, &frame, &area) != SDL_TRUE)
         return;
     const std::vector<uint8_t> shown = AreaOf(back, area);
+    // Nothing has been drawn there since it was last put right for this portrait (a line
+    // typing on, say).
+    const std::pair<int, int> face{lower.faceSet, lower.faceFrame};
+    if (face == m_portraitFace && shown == m_portraitLeft)
+        return;
 
     // What lies under it is what lies under the balloons (see ShowUnderBalloons).
     if (m_startKept && Same(display.Slot(0), m_startCanvas) &&
@@ -187,7 +194,9 @@ void SceneComfortMode::ShowLowerSpeakersPortraitOnly()
                 panel->Highlight(panel->highlighted - 1);
         }
     }
-    if (AreaOf(back, area) != shown)
+    m_portraitLeft = AreaOf(back, area);
+    m_portraitFace = face;
+    if (m_portraitLeft != shown)
         m_ctx.Present();
 }
 

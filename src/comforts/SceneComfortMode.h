@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "modes/ModeHandler.h"
@@ -55,6 +56,10 @@ private:
     std::vector<uint8_t> m_startCanvas;  // the canvas and the frame as the scene began
     std::vector<uint8_t> m_startFrame;
     bool m_startKept = false;
+    // The lower portrait's place as last put right, and the face (set, frame) it was put
+    // right for.
+    std::vector<uint8_t> m_portraitLeft;
+    std::pair<int, int> m_portraitFace{-1, -1};
 };
 
 // Puts a SceneComfortMode in front of the window object's scene handler.
