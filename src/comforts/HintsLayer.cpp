@@ -53,8 +53,9 @@ public:
         // The lines stand in the middle of the box, which is drawn in whole tiles.
         const int lines = MeasureUtf8Text(m_text, kHintTextSize, true, m_box.Width() - kHintPadding).height;
         const int top = m_box.top + (m_box.Height() - lines) / 2;
-        DrawLayerText(frame, Rect{m_box.left, top, m_box.right, top + lines}, m_text, kPanelTextColour,
-                      kHintTextSize, DT_CENTER);
+        const int inset = kHintPadding / 2;
+        DrawLayerText(frame, Rect{m_box.left + inset, top, m_box.right - inset, top + lines}, m_text,
+                      kPanelTextColour, kHintTextSize, DT_CENTER);
     }
     void Close() { m_open = false; }
 
