@@ -230,16 +230,11 @@ constexpr int kPanelSkills[12][7] = {
     {15, 11, 14, -1, -1, -1, -1},
 };
 
-// The five battle items with the shop's prices (shop.sin's ITEMn_BUY_OK scenes).
-struct Ware {
-    Words name;
-    int price;
-};
-constexpr Ware kItems[5] = {{{"Herb", "药草"}, 30},
-                            {{"Elixir", "灵药"}, 120},
-                            {{"Flame", "火焰瓶"}, 60},
-                            {{"Bolt", "雷符"}, 200},
-                            {{"Ether", "魔力水"}, 150}};
+// The five battle items. Their panel is the battle's bag and the shop's item list at once, so
+// it names them only: a price there would read as a count in battle (a bag holds one of each),
+// and the shop's offer says the price when an item is picked.
+constexpr Words kItems[5] = {
+    {"Herb", "药草"}, {"Elixir", "灵药"}, {"Flame", "火焰瓶"}, {"Bolt", "雷符"}, {"Ether", "魔力水"}};
 
 std::string Say(const Words& words)
 {
@@ -255,7 +250,7 @@ void BattlePanels()
             const int y = 15 + 27 * i;
             if (k == 12) {
                 if (i < 5)
-                    PricedCell(r, 20, y, 120, 25, Say(kItems[i].name), kItems[i].price);
+                    Cell(r, 20, y, 120, 25, Say(kItems[i]));
                 continue;
             }
             // The third cell runs away in the dungeon (the rulers' panels 1, 3 and 5) and opens
@@ -501,13 +496,15 @@ void Faces()
     }
 }
 
-// Speech balloons: a rounded cream body with a tail towards the portrait.
+// Speech balloons: a rounded cream body with a tail towards the portrait. The text starts 5 px
+// below the top and 10 px (35 px beside the tail) from the left, so the border is thin and the
+// corners tight enough that a line's first character clears them.
 void Balloon(const char* name, bool tailRight)
 {
     Raster r(510, 212, kKeyBlue);
     const int bodyX = tailRight ? 0 : 24;
-    r.RoundRect(bodyX, 0, 486, 212, 22, kBorder);
-    r.RoundRect(bodyX + 3, 3, 480, 206, 19, 0xFFFBEF);
+    r.RoundRect(bodyX, 0, 486, 212, 10, kBorder);
+    r.RoundRect(bodyX + 2, 2, 482, 208, 8, 0xFFFBEF);
     if (tailRight) {
         r.Triangle(480, 120, 509, 150, 480, 165, kBorder);
         r.Triangle(478, 126, 503, 150, 478, 160, 0xFFFBEF);
@@ -559,10 +556,17 @@ void StatusWindows()
                 r.Set(322 + x, 68 + y * 280 / 290, face.At(x, y));
         Cell(r, 51, 132, 93, 31, T("Troop", "兵种"));
         Cell(r, 51, 165, 93, 31, T("Count", "兵数"));
-        Cell(r, 52, 278, 93, 31, T("Weapon", "武器"));
-        Cell(r, 52, 311, 93, 31, T("Gear", "饰品"));
         r.FrameRect(143, 130, 140, 66, kBorder, 1);
-        r.FrameRect(143, 276, 140, 66, kBorder, 1);
+        // The weapon's and the accessory's names are set small, 14 px, from the top left of
+        // their rows (144, 278) and (144, 311): each gets a plate of its own that size, with a
+        // margin, and a button as tall beside it, so a name neither touches its frame nor sits
+        // lost in a box made for bigger words.
+        for (int row = 0; row < 2; ++row) {
+            const int top = 278 + 33 * row - 4;
+            Cell(r, 52, top, 86, 25, row == 0 ? T("Weapon", "武器") : T("Gear", "饰品"));
+            r.FillRect(140, top, 144, 25, 0xFFF8E8);
+            r.FrameRect(140, top, 144, 25, kBorder, 1);
+        }
         struct StatLabel {
             int x, y;
             Words text;

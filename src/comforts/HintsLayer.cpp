@@ -22,6 +22,8 @@ constexpr int kSaveList = 7;
 constexpr int kFirstPages[] = {9, 11};
 constexpr int kBattleItemPanel = 12;
 constexpr int kHintTextSize = 16;
+constexpr int kHintPadding = 16;  // beside the text, inside the box
+constexpr int kHintMargin = 4;    // between the box's frame and a window beside it
 constexpr ColorRef kHoverColour = 0x40C8FF;  // amber, apart from the lists' magenta highlight
 constexpr int kHoverLine = 2;
 
@@ -36,21 +38,24 @@ std::optional<SlotStamp> SlotStampOf(int slot)
 
 } // namespace
 
-// The hint's line at the foot of the screen, inside the frame.
+// The hint in its framed box, inside the frame.
 class HintOverlay final : public Overlay {
 public:
-    HintOverlay(const CDisplay& display, std::string text) : m_display(display), m_text(std::move(text))
+    HintOverlay(const CDisplay& display, std::string text, const Rect& box)
+        : m_display(display), m_text(std::move(text)), m_box(box)
     {
-        const int width = std::min(800 - 4 * kPanelTile, MeasureUtf8Text(m_text, kHintTextSize, true, 1 << 20).width + 16);
-        const int bottom = 625 - kPanelTile - 4;
-        m_box = Rect{400 - width / 2, bottom - 20, 400 - width / 2 + width, bottom};
     }
     bool IsOpen() const override { return m_open; }
     bool IsModal() const override { return false; }
     void Draw(SDL_Surface* frame) override
     {
         DrawPanelBox(frame, m_display, m_box);
-        DrawLayerText(frame, m_box, m_text, kPanelTextColour, kHintTextSize, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        // The lines stand in the middle of the box, which is drawn in whole tiles.
+        const int lines = MeasureUtf8Text(m_text, kHintTextSize, true, m_box.Width() - kHintPadding).height;
+        const int top = m_box.top + (m_box.Height() - lines) / 2;
+        const int inset = kHintPadding / 2;
+        DrawLayerText(frame, Rect{m_box.left + inset, top, m_box.right - inset, top + lines}, m_text,
+                      kPanelTextColour, kHintTextSize, DT_CENTER);
     }
     void Close() { m_open = false; }
 
@@ -114,6 +119,33 @@ std::string HintsLayer::HintFor(CGameDlg& dlg)
     }
 }
 
+Rect HintsLayer::HintArea(const CGameDlg& dlg)
+{
+    // The status window reaches down to the foot of the screen: its hints stand in the column
+    // under the troop board instead of over its last values.
+    if (dlg.m_mode == Status) {
+        const CTroopPanel& board = dlg.m_troopBoard;
+        return Rect{kHintMargin, board.y + board.height, std::max(dlg.m_statusWindow.x - kHintMargin, 4 * kPanelTile),
+                    625};
+    }
+    return Rect{0, 0, 800, 625};
+}
+
+Rect HintsLayer::HintBox(const Rect& area, const std::string& text)
+{
+    // The frame's tiles stand outside the box, which is drawn in whole tiles: it is that size
+    // from the start, so it is where it is seen and stays whole inside the area.
+    const auto whole = [](int size) { return std::max(1, (size + kPanelTile - 1) / kPanelTile) * kPanelTile; };
+    const int room = std::max(kPanelTile, (area.Width() - 2 * kPanelTile) / kPanelTile * kPanelTile);
+    const TextExtent extent = MeasureUtf8Text(text, kHintTextSize, true, room - kHintPadding);
+    const int width = std::min(room, whole(extent.width + kHintPadding));
+    const int height = whole(std::max(extent.height + 4, 20));
+    const int left = std::clamp((area.left + area.right - width) / 2, area.left + kPanelTile,
+                                std::max(area.left + kPanelTile, area.right - kPanelTile - width));
+    const int bottom = area.bottom - kPanelTile - 4;
+    return Rect{left, bottom - height, left + width, bottom};
+}
+
 Rect HintsLayer::HoverTarget(CGameDlg& dlg)
 {
     if (dlg.Overlays().HoldsGame() || dlg.m_windowsHidden)
@@ -166,14 +198,17 @@ void HintsLayer::SayWhatWasSaved()
 
 void HintsLayer::ShowHint(const std::string& text)
 {
-    if (text == m_hintText)
+    const Rect box = text.empty() ? Rect{} : HintBox(HintArea(m_dlg), text);
+    if (text == m_hintText && box == m_hintBox)
         return;
     if (m_hint)
         m_hint->Close();
     m_hint = nullptr;
     m_hintText = text;
+    m_hintBox = box;
     if (!text.empty())
-        m_hint = static_cast<HintOverlay*>(m_dlg.Overlays().Push(std::make_unique<HintOverlay>(m_dlg.m_display, text)));
+        m_hint = static_cast<HintOverlay*>(
+            m_dlg.Overlays().Push(std::make_unique<HintOverlay>(m_dlg.m_display, text, box)));
     m_dlg.RefreshOverlays();
 }
 

@@ -20,7 +20,7 @@ struct SlotStamp {
     bool operator==(const SlotStamp&) const = default;
 };
 
-// What a player needs to find the way without changing a screen: a one-line hint where only a
+// What a player needs to find the way without changing a screen: a short hint where only a
 // right click leads back (the shop, the status screen, the first page of a two-page command
 // list, the battle's item list), the title's buttons and the command lists' buttons lit under
 // the pointer, and a notice after the command turn's SAVE wrote a slot. The `hints` setting.
@@ -34,6 +34,9 @@ public:
 
     // The hint for the screen the game shows now; empty where there is none.
     static std::string HintFor(CGameDlg& dlg);
+    // Where the hint of the screen the game shows now may stand, and its box in there.
+    static Rect HintArea(const CGameDlg& dlg);
+    static Rect HintBox(const Rect& area, const std::string& text);
     // The button lit under the pointer now; empty where there is none.
     static Rect HoverTarget(CGameDlg& dlg);
 
@@ -48,6 +51,7 @@ private:
     HintOverlay* m_hint = nullptr;
     HoverOverlay* m_hover = nullptr;
     std::string m_hintText;
+    Rect m_hintBox;
     // A click on a slot of the SAVE list: the slot and its file before the game saved.
     std::optional<int> m_savingSlot;
     std::optional<SlotStamp> m_slotBefore;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "modes/ModeHandler.h"
@@ -20,6 +21,14 @@ struct SDL_Surface;
 //   last picture of the story, not the screen the words are about.
 // - Words over the command turn or a battle, or after the command turn, stand on its board or
 //   field without the menu of commands last drawn there, which no longer answers.
+// - The shop's greeting stands in the town; the game shows it on the command turn's board,
+//   under the menu that opened the shop, before the shop draws its screen.
+// - The confirmation's words at the party selection show the pick that filled the party
+//   marked; the game asks before it draws that mark.
+// - The lower balloon's portrait is its current speaker's alone: narration shows none. The
+//   game draws the blank portrait, which is transparent, over whatever the frame showed
+//   there, and only a new picture wipes that, so the last lower speaker's portrait stays
+//   beside the narrator's words.
 class SceneComfortMode final : public ModeHandler {
 public:
     // `mode` and `modeStack` are the mode machine's: the current mode and the modes under it.
@@ -32,6 +41,7 @@ private:
     void StartWords(int event, size_t depth);
     void ShowUnderBalloons();
     void GiveFrameBack();
+    void ShowLowerSpeakersPortraitOnly();
 
     std::unique_ptr<ModeHandler> m_owned;
     ModeHandler& m_scene;
@@ -46,6 +56,10 @@ private:
     std::vector<uint8_t> m_startCanvas;  // the canvas and the frame as the scene began
     std::vector<uint8_t> m_startFrame;
     bool m_startKept = false;
+    // The lower portrait's place as last put right, and the face (set, frame) it was put
+    // right for.
+    std::vector<uint8_t> m_portraitLeft;
+    std::pair<int, int> m_portraitFace{-1, -1};
 };
 
 // Puts a SceneComfortMode in front of the window object's scene handler.

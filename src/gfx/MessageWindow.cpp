@@ -43,6 +43,11 @@ void CMessageWindow::Draw()
     if (!visible)
         return;
     CTextWindow::DrawAt(x, y);
+    DrawFace();
+}
+
+void CMessageWindow::DrawFace()
+{
     // A face number outside the face table would name some other slot: draw no portrait.
     if (!display || faceSet < 0 || faceSet >= kFaceCount)
         return;

@@ -17,6 +17,8 @@ public:
     void Reset() override;
     void DrawAt(int px, int py) override;  // draws at its own position
     void Draw() override;
+    // The portrait alone, as Draw puts it beside the balloon.
+    void DrawFace();
     void DrawTextAt(const std::string& shown, int left, int top) override;
     void SetText(const std::string& newText) override;
     void AppendText(const std::string& more) override;

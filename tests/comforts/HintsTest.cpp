@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,17 @@ struct HintedTurn {
     }
 };
 
+// The smallest rectangle holding every pixel in which two frames of 800 x 625 differ.
+Rect Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    Rect r{800, 625, 0, 0};
+    for (int y = 0; y < 625; ++y)
+        for (int x = 0; x < 800; ++x)
+            if ((a[size_t(y * 800 + x)] & 0xFFFFFF) != (b[size_t(y * 800 + x)] & 0xFFFFFF))
+                r = Rect{std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+    return r;
+}
+
 size_t PixelsOf(const std::vector<uint32_t>& frame, uint32_t rgb)
 {
     return size_t(std::count_if(frame.begin(), frame.end(), [rgb](uint32_t p) { return (p & 0xFFFFFF) == rgb; }));
@@ -87,18 +99,37 @@ TEST(Hints, ALineWhereOnlyARightClickLeadsBack)
         EXPECT_FALSE(game.dlg->Overlays().Draws());
         EXPECT_EQ(game.Frame(), rulerFrame) << "the frame as it was";
     }
-    EXPECT_NE(hinted, plain) << "the hint is drawn";
+    ASSERT_NE(hinted, plain) << "the hint is drawn";
+    const Rect box = Differences(hinted, plain);
+    EXPECT_LE(std::abs(box.left + box.right - 800), 1) << "the box, frame and all, in the middle";
+    EXPECT_LE(box.bottom, 625);
 }
 
-TEST(Hints, TheStatusScreenNamesTheWeaponAndTheWayBack)
+// The status window reaches down to the foot of the screen: the hint stands beside it, under
+// the troop board, and covers none of its values.
+TEST(Hints, TheStatusScreenNamesTheWeaponAndTheWayBackBesideItsWindow)
 {
-    HintedTurn turn("hintstatus", true, 0);
-    CGameDlg& dlg = *turn.game.dlg;
-    ClickCommand(turn.game, 7);  // STATUS
-    ASSERT_EQ(dlg.m_mode, Status);
-    EXPECT_EQ(HintsLayer::HintFor(dlg), "Right click: back");
-    dlg.m_activePanel = &dlg.m_statusWindow;
-    EXPECT_EQ(HintsLayer::HintFor(dlg), "Click the weapon to change it. Right click: back");
+    std::vector<uint32_t> frames[2];
+    Rect column;
+    for (bool hints : {true, false}) {
+        SCOPED_TRACE(hints);
+        HintedTurn turn(hints ? "hintstatus" : "hintstatusoff", hints, 0);
+        CGameDlg& dlg = *turn.game.dlg;
+        ClickCommand(turn.game, 7);  // STATUS
+        ASSERT_EQ(dlg.m_mode, Status);
+        EXPECT_EQ(HintsLayer::HintFor(dlg), "Right click: back");
+        dlg.m_activePanel = &dlg.m_statusWindow;
+        EXPECT_EQ(HintsLayer::HintFor(dlg), "Click the weapon to change it. Right click: back");
+        turn.game.Ticks(1);
+        frames[hints] = turn.game.Frame();
+        column = Rect{0, dlg.m_troopBoard.y + dlg.m_troopBoard.height, dlg.m_statusWindow.x, 625};
+    }
+    ASSERT_NE(frames[1], frames[0]) << "the hint is drawn";
+    const Rect box = Differences(frames[1], frames[0]);
+    EXPECT_GE(box.left, column.left);
+    EXPECT_GE(box.top, column.top);
+    EXPECT_LE(box.right, column.right);
+    EXPECT_LE(box.bottom, column.bottom);
 }
 
 // The title's buttons light under the pointer and the frame is the game's again once the

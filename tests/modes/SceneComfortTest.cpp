@@ -18,7 +18,10 @@ constexpr uint32_t kNight = 0xC00000;  // the story's last picture, on the canva
 constexpr uint32_t kFace = 0x778899;
 constexpr uint32_t kScreen = 0x30A030;  // the screen the words are pushed over
 constexpr uint32_t kMenu = 0xE0E020;    // a menu drawn over that screen
+constexpr uint32_t kList = 0x604020;    // the party selection's list of names
 constexpr int kUpperFaceX = 30, kUpperFaceY = 300;
+constexpr int kLowerFaceX = 600, kLowerFaceY = 400;
+constexpr int kLowerFaceCorner = 540 + 218, kLowerFaceCornerY = 310 + 278;  // the last pixel it draws
 constexpr int kFreeX = 400, kFreeY = 300;
 constexpr int kMenuX = 600, kMenuY = 500;
 
@@ -73,6 +76,8 @@ struct ComfortScene {
         c.WritePicture("FLM.BMP", SolidBmp(60, 60, 0x303030));
         c.WritePicture("blank.bmp", SolidBmp(440, 280, 0x0000FF));
         c.WritePicture("face1.bmp", SolidBmp(440, 280, kFace));
+        c.WritePicture("select.bmp", SolidBmp(800, 625, kScreen));  // the party selection's
+        c.WritePicture("list.bmp", SolidBmp(180, 405, kList));
         const struct {
             int slot, x, y, faceX, faceY;
             const char* file;
@@ -141,6 +146,7 @@ TEST(SceneComforts, WordsOverAnotherScreenStandOnItWithoutItsMenuWhenOn)
     } cases[] = {
         {PartySelect, kMenu, kScreen, kMenu},
         {CommandTurn, kScreen, kScreen, kScreen},
+        {Shop, kNight, kNight, kNight},  // its greeting, before it has drawn the town on the canvas
     };
     for (const Case& k : cases) {
         for (bool on : {true, false}) {
@@ -152,6 +158,8 @@ TEST(SceneComforts, WordsOverAnotherScreenStandOnItWithoutItsMenuWhenOn)
                 Fill(f.c.m_display.Slot(0), SDL_Rect{0, 0, 800, 625}, kScreen);  // the board
             Fill(f.c.m_display.BackBuffer(), SDL_Rect{0, 0, 800, 625}, kScreen);
             Fill(f.c.m_display.BackBuffer(), SDL_Rect{550, 450, 150, 150}, kMenu);
+            if (k.under == Shop)
+                f.c.m_activePanel = &f.c.m_shopPanel;
             f.Run("some words\n");
             ASSERT_TRUE(f.c.m_messageWindows[0].visible);
             EXPECT_EQ(f.Back(kMenuX, kMenuY), on ? k.menuUnderWords : kMenu);
@@ -197,5 +205,97 @@ TEST(SceneComforts, WordsAfterTheCommandTurnStandOnItsBoardWithoutItsMenuWhenOn)
         ASSERT_TRUE(f.c.m_messageWindows[0].visible);
         EXPECT_EQ(f.c.m_messageWindows[0].text, "after the turn");
         EXPECT_EQ(f.Back(kMenuX, kMenuY), on ? kScreen : kMenu);
+    }
+}
+
+// Narration after a lower speaker's line, in a scene with its own picture and in words pushed
+// over another screen: the speaker's portrait goes with the line when on; the next speaker's
+// portrait comes back.
+TEST(SceneComforts, NarrationShowsNoPortraitWhenOn)
+{
+    const std::string speaker = g_speakerNames[1];
+    struct Case {
+        const char* name;
+        std::string script;
+        int under;           // the mode the words are pushed over, or Title for a scene of its own
+        uint32_t behindFace; // what the portrait's place shows once it is gone
+    } cases[] = {
+        {"own picture", "#PICTURE night.bmp\n," + speaker + " a line\nnarration\n," + speaker + " more\n", Title,
+         kNight},
+        {"over a screen", "," + speaker + " a line\nnarration\n," + speaker + " more\n", PartySelect, kScreen},
+    };
+    for (const Case& k : cases) {
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(testing::Message() << k.name << (on ? " on" : " off"));
+            ComfortScene f(on);
+            f.c.stack = {Title, Scene, k.under};
+            if (k.under != Title)
+                f.c.m_display.LoadBitmap(0, "BMP\\night.bmp");
+            Fill(f.c.m_display.BackBuffer(), SDL_Rect{0, 0, 800, 625}, kScreen);
+            f.Run(k.script);
+            ASSERT_EQ(f.Back(kLowerFaceX, kLowerFaceY), kFace);
+            const int presents = f.c.presents;
+            f.comfort.Handle(0, 0, Click);
+            ASSERT_EQ(f.c.m_messageWindows[0].text, "narration");
+            EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), on ? k.behindFace : kFace);
+            EXPECT_EQ(f.Back(kLowerFaceCorner, kLowerFaceCornerY), on ? k.behindFace : kFace);
+            EXPECT_EQ(f.Back(kFreeX, kFreeY), k.behindFace) << "nothing else changes";
+            EXPECT_GT(f.c.presents, presents);
+            // Typing the line on does not bring the portrait back.
+            for (int i = 0; i < 12; ++i)
+                f.comfort.Handle(0, 0, Tick);
+            EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), on ? k.behindFace : kFace);
+            f.comfort.Handle(0, 0, Click);
+            EXPECT_EQ(f.Back(kLowerFaceX, kLowerFaceY), kFace);
+        }
+    }
+}
+
+// A choice list long enough to reach into the portrait's place stays drawn over it.
+TEST(SceneComforts, ChoiceListOverTheCleanedPortraitStaysWhole)
+{
+    std::string choice = "#SEL 10,Q\n#S " + std::string(40, 'a') + ",A\n";
+    for (int i = 2; i <= 10; ++i)
+        choice += "#S b,A\n";
+    std::vector<uint32_t> frames[2];
+    for (bool on : {true, false}) {
+        ComfortScene f(on);
+        f.Run("#PICTURE night.bmp\n," + std::string(g_speakerNames[1]) + " a line\nnarration\n" + choice +
+              "#LABEL A\n");
+        f.comfort.Handle(0, 0, Click);
+        f.comfort.Handle(0, 0, Click);
+        ASSERT_EQ(f.c.m_choicePanel.itemCount, 10);
+        frames[on] = Pixels(f.c.m_display.BackBuffer());
+    }
+    // The list's frame and its last row lie where the portrait was.
+    ASSERT_NE(frames[0][size_t(345 * 800 + 560)], kFace);
+    EXPECT_EQ(frames[1][size_t(345 * 800 + 560)], frames[0][size_t(345 * 800 + 560)]);
+    EXPECT_EQ(frames[1][size_t(500 * 800 + 700)], kNight);
+    EXPECT_EQ(frames[0][size_t(500 * 800 + 700)], kFace);
+}
+
+// The pick that fills the party pushes the confirmation's words before the selection has drawn
+// its mark: the words stand on the selection with that mark shown when on.
+TEST(SceneComforts, ThePartysConfirmationShowsThePickThatFilledIt)
+{
+    constexpr int kThirdRowX = 320 + 10 + 80, kThirdRowY = 100 + 17 + 2 * 29 + 12;
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        ComfortScene f(on);
+        f.c.m_display.LoadBitmap(0, "BMP\\night.bmp");
+        f.c.m_display.LoadBitmap(33, "BMP\\select.bmp");
+        Fill(f.c.m_display.BackBuffer(), SDL_Rect{0, 0, 800, 625}, kScreen);
+        CMarkListPanel& list = f.c.m_characterPanel;
+        list.display = &f.c.m_display;
+        ReadWindowBitmap(list, 108, "BMP\\list.bmp");
+        list.markMode = 1;
+        list.Draw();  // the selection as drawn before the last pick
+        list.marks[2] = 1;
+        f.c.stack = {Title, Scene, PartySelect};
+        f.Run("the party is full\n");
+        EXPECT_EQ(f.Back(kThirdRowX, kThirdRowY), on ? (~kList & 0xFFFFFF) : kList);
+        f.comfort.Handle(5, 5, Cancel);
+        EXPECT_EQ(f.Back(kThirdRowX, kThirdRowY), on ? (~kList & 0xFFFFFF) : kNight)
+            << "under the balloons: the selection";
     }
 }
