@@ -43,10 +43,6 @@ private:
     bool m_questionOpen = false;
 };
 
-// A choice's question as the player reads it: the count before it, and the spaces after the
-// count, lie under the list.
-std::string QuestionAsShown(const std::string& utf8);
-
 // The yes/no window's answers, as the history shows them.
 inline constexpr const char* kYesAnswer = "Yes";
 inline constexpr const char* kNoAnswer = "No";

@@ -3,7 +3,9 @@
 #include "app/GameMode.h"
 #include "data/ConstantTables.h"
 #include "data/DataTables.h"
+#include "data/TextEncoding.h"
 #include "gfx/WindowFrame.h"
+#include "modes/ChoiceQuestion.h"
 #include "modes/ModeContext.h"
 #include "modes/ScriptFaults.h"
 
@@ -254,7 +256,12 @@ void SceneMode::OpenChoice(const ScriptArgs& args, int count)
     ModeContext& c = m_ctx;
     CMessageWindow& upper = c.m_messageWindows[kUpper];
     upper.faceSet = 0;
-    upper.SetText(args[0]);
+    // A translated list is kept off the question's balloon (below), so it no longer lies over
+    // the count written before the question: a translated question shows without it.
+    if (IsMarkedUtf8Text(args[0]))
+        upper.SetText(MarkUtf8Text(QuestionWithoutCount(ShownTextToUtf8(args[0]))));
+    else
+        upper.SetText(args[0]);
 
     CListPanel& list = c.m_choicePanel;
     c.m_activePanel = &list;

@@ -642,6 +642,24 @@ TEST(TranslatedScene, LongAnswersLeaveTheQuestionVisibleAndStayOnScreen)
     }
 }
 
+// The count a script writes before its question lies under the game's own list; a translated
+// list keeps off the balloon, so there the question shows without the count and its spaces.
+TEST(TranslatedScene, AQuestionShowsWithoutTheCountItsListNoLongerCovers)
+{
+    const auto script = [] { return Script({"#SEL 2   Which first?", "#S a,A", "#S b,B"}); };
+    {
+        SceneFixture f("scene-translated-count");
+        TestTranslation french;
+        french.to = {{"2   Which first?", "2   Par quoi commencer ?"}, {"a", "Partir"}, {"b", "Rester"}};
+        f.script.SetTextFilter(&french);
+        f.Enter(script());
+        EXPECT_EQ(ShownTextToUtf8(f.Upper().text), "Par quoi commencer ?");
+    }
+    SceneFixture f("scene-own-count");
+    f.Enter(script());
+    EXPECT_EQ(f.Upper().text, "2   Which first?") << "the game's own question keeps its layout";
+}
+
 TEST(TranslatedScene, TheGamesOwnChoiceKeepsItsPlace)
 {
     SceneFixture f("scene-own-choice");
