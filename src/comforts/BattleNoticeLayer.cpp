@@ -56,6 +56,6 @@ void BattleNoticeLayer::AfterDispatch()
     m_before.reset();
     if (text.empty())
         return;
-    m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(), text));
+    m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(), text, &m_dlg.m_mode));
     m_dlg.RefreshOverlays();
 }

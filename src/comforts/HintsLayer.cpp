@@ -192,7 +192,8 @@ void HintsLayer::SayWhatWasSaved()
     if (!after || after == m_slotBefore)
         return;
     m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(),
-                                                          EngineText("Saved to slot {1}.", {std::to_string(slot + 1)})));
+                                                          EngineText("Saved to slot {1}.", {std::to_string(slot + 1)}),
+                                                          &m_dlg.m_mode));
     m_dlg.RefreshOverlays();
 }
 

@@ -8,14 +8,16 @@
 class CDisplay;
 class GameClock;
 
-// A one-line notice under the top right corner ("Quick save written") that goes away by itself
+// A one-line notice at the top of the screen ("Quick save written") that goes away by itself
 // after a moment. It takes no input and does not hold the game: a key that only answers with a
-// notice must not stop anything.
+// notice must not stop anything. Given the game's mode, it speaks only over the screen it was
+// raised on (it closes when the mode changes), and where that screen shows the calendar at the
+// top it sits under the calendar instead.
 class NoticeOverlay final : public Overlay {
 public:
     static constexpr uint32_t kShownMs = 2000;
 
-    NoticeOverlay(const CDisplay& display, GameClock& clock, std::string text);
+    NoticeOverlay(const CDisplay& display, GameClock& clock, std::string text, const int* mode = nullptr);
 
     bool IsOpen() const override { return m_open; }
     bool IsModal() const override { return false; }
@@ -26,7 +28,8 @@ private:
     const CDisplay& m_display;
     GameClock& m_clock;
     std::string m_text;
-    Rect m_box;
+    const int* m_mode;
+    int m_shownIn;
     uint32_t m_shownAt;
     bool m_open = true;
 };

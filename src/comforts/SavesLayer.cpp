@@ -32,7 +32,7 @@ bool SavesLayer::OnKeyDown(int key)
 
 void SavesLayer::Notify(const std::string& text)
 {
-    m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(), text));
+    m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(), text, &m_dlg.m_mode));
     m_dlg.RefreshOverlays();
 }
 

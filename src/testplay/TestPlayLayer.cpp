@@ -50,7 +50,7 @@ public:
             return;
         const std::string said = ReloadGameFiles(m_dlg);
         std::fprintf(stderr, "corvan: a game file changed: %s\n", said.c_str());
-        m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(), said));
+        m_dlg.Overlays().Push(std::make_unique<NoticeOverlay>(m_dlg.m_display, m_dlg.Clock(), said, &m_dlg.m_mode));
         m_dlg.RefreshOverlays();
     }
 

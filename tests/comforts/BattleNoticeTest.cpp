@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "ComfortGame.h"
@@ -50,4 +51,42 @@ TEST(BattleNotice, ShowsOnceTheBattleModeHasEndedAndOnlyWhenOn)
         game.Ticks(1);
         EXPECT_FALSE(dlg.Overlays().Draws()) << "and it goes by itself";
     }
+}
+
+// A notice speaks over the screen it was raised on: at the top of a scene, under the calendar
+// where the command turn and the shop show it, and gone once the player moves to another screen.
+TEST(BattleNotice, KeepsToTheScreenItWasRaisedOnAndClearOfTheCalendar)
+{
+    TestGameFolder folder("noticeplace");
+    ComfortGame game(folder, "#%%\nA line\n");
+    game.NewGame();
+    CGameDlg& dlg = *game.dlg;
+    auto firstDrawnRow = [&](int mode) {
+        dlg.m_mode = mode;
+        NoticeOverlay notice(dlg.m_display, game.clock, "Won 10 gold", &dlg.m_mode);
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 800, 625, 32, SDL_PIXELFORMAT_XRGB8888);
+        notice.Draw(frame);
+        int row = -1;
+        for (int y = 0; y < frame->h && row < 0; ++y)
+            for (int x = 0; x < frame->w; ++x)
+                if (static_cast<const uint32_t*>(frame->pixels)[y * frame->pitch / 4 + x] != 0) {
+                    row = y;
+                    break;
+                }
+        SDL_FreeSurface(frame);
+        return row;
+    };
+    const int inScene = firstDrawnRow(Scene);
+    EXPECT_GE(inScene, 0);
+    EXPECT_LT(inScene, 20) << "at the top of a scene";
+    EXPECT_GT(firstDrawnRow(CommandTurn), 128) << "under the command turn's calendar";
+    EXPECT_GT(firstDrawnRow(Shop), 128) << "under the shop's calendar";
+
+    dlg.m_mode = CommandTurn;
+    NoticeOverlay notice(dlg.m_display, game.clock, "Saved to slot 1.", &dlg.m_mode);
+    EXPECT_FALSE(notice.OnTick());
+    EXPECT_TRUE(notice.IsOpen()) << "it stays while its screen does";
+    dlg.m_mode = Status;
+    EXPECT_TRUE(notice.OnTick());
+    EXPECT_FALSE(notice.IsOpen()) << "and goes when the status screen opens over it";
 }
