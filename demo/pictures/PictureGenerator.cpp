@@ -50,10 +50,12 @@ bool SameBytes(const fs::path& a, const fs::path& b)
     return std::string(std::istreambuf_iterator<char>(fa), {}) == std::string(std::istreambuf_iterator<char>(fb), {});
 }
 
-void Save(const Raster& r, const std::string& name, bool eightBit = false)
+// 8 bits wherever the picture has 256 colours or fewer (Save8 falls back to 24 bits): the same
+// pixels in a third of the bytes, which the web page has to unpack before the title.
+void Save(const Raster& r, const std::string& name)
 {
     const fs::path path = g_out / name;
-    const bool ok = eightBit ? r.Save8(path.string()) : r.Save24(path.string());
+    const bool ok = r.Save8(path.string());
     if (!ok) {
         g_failed = true;
         return;
@@ -419,7 +421,7 @@ void DigitSheet(const char* name, int w, int h, uint32_t colour, uint32_t outlin
     const int gh = shortGlyph ? h - 1 : h;
     for (int d = 0; d < 10; ++d)
         r.SegmentDigit(d * w + insetX, insetY, gw - 2 * insetX, gh - 2 * insetY, d, colour, outline);
-    Save(r, name, true);
+    Save(r, name);
 }
 
 void DigitSheets()
