@@ -55,9 +55,8 @@
     };
     $('loading').hidden = false;
     draw();
-    const source = URL.createObjectURL(new Blob([`(${unpackWorker})()`], { type: 'text/javascript' }));
     return items.map((it, i) => new Promise((resolve, reject) => {
-      const worker = new Worker(source);
+      const worker = takeUnpackWorker();
       worker.onmessage = ({ data }) => {
         if (data.loaded !== undefined) {
           loaded[i] = data.loaded;
@@ -74,6 +73,14 @@
       worker.onerror = (e) => { worker.terminate(); reject(new Error(`${it.url}: ${e.message}`)); };
       worker.postMessage({ url: new URL(it.url, location.href).href });
     }));
+  }
+
+  // A worker takes a few hundred milliseconds to start: the page starts three (the engine, the
+  // game, the SoundFont) at once, while it still fetches the site's description.
+  const unpackSource = URL.createObjectURL(new Blob([`(${unpackWorker})()`], { type: 'text/javascript' }));
+  const spareUnpackWorkers = [0, 1, 2].map(() => new Worker(unpackSource));
+  function takeUnpackWorker() {
+    return spareUnpackWorkers.pop() || new Worker(unpackSource);
   }
 
   async function fetchAll(items, label) {
@@ -285,11 +292,23 @@
     // not started before), so tunes asked for earlier wait for `ready`.
     ready: null,
 
+    // Set up once the game runs: making an AudioContext can take the page's thread for half a
+    // second, which the start of the page needs more. A tune asked for before waits here.
+    pendingSetUp: false,
+    early: null,
+    gestured: false,
+
     // `soundFont`: its bytes, or a promise of them.
     setUp(soundFont, lib) {
+      this.pendingSetUp = false;
+      const early = this.early;
+      this.early = null;
       if (typeof AudioContext === 'undefined')
         return;
       this.ctx = new AudioContext();
+      // A gesture that came while the page was still loading counts.
+      if (this.gestured)
+        this.ctx.resume();
       this.musicGain = this.ctx.createGain();
       this.soundGain = this.ctx.createGain();
       this.musicGain.connect(this.ctx.destination);
@@ -299,6 +318,8 @@
         say('Music is off: ' + e.message);
         this.synth = null;
       });
+      if (early)
+        this.musicPlay(...early);
     },
 
     async startSynth(soundFont, lib) {
@@ -328,13 +349,19 @@
     },
 
     start() {
+      this.gestured = true;
       if (this.ctx && this.ctx.state !== 'running')
         this.ctx.resume();
     },
 
     musicPlay(bytes, loop, fromMs, ended) {
-      if (!this.ready)
+      if (!this.ready) {
+        if (this.pendingSetUp) {
+          this.early = [bytes, loop, fromMs, ended];
+          this.musicOn = true;
+        }
         return;
+      }
       const token = ++this.musicToken;
       this.musicOn = true;
       let synth;
@@ -372,6 +399,7 @@
     musicStop() {
       ++this.musicToken;
       this.musicOn = false;
+      this.early = null;
       if (this.synth) {
         this.synth.stopPlayer();
         this.synth.midiAllSoundsOff();
@@ -672,8 +700,9 @@
     }
   }
 
-  // `shownAfter`: what must be in before the loading bar gives way to the game.
-  async function play(site, wasm, packs, gameId, shownAfter = null) {
+  // `shownAfter`: what must be in before the loading bar gives way to the game; `started`: what
+  // to do once the game runs.
+  async function play(site, wasm, packs, gameId, { shownAfter = null, started = null } = {}) {
     if (current && current.module.pauseMainLoop) {
       // A second game replaces the first: its loop stops and it gets a canvas of its own.
       current.module.pauseMainLoop();
@@ -690,6 +719,8 @@
       fail(reason);
       return;
     }
+    if (started)
+      started();
     await shownAfter;
     $('loading').hidden = true;
     $('canvas').focus();
@@ -851,11 +882,8 @@
       items.push(site.soundFont);
     const engineScript = loadScript(site.engine.js);
     const fetching = fetchEach(items, 'Loading…');
-    // Making an AudioContext can take the main thread for half a second: done while the
-    // bytes come in.
     const soundFont = replayInput ? null : fetching[fetching.length - 1];
-    if (!replayInput)
-      audio.setUp(soundFont, site.audio);
+    audio.pendingSetUp = !replayInput;
     const wasm = Promise.all([fetching[0], engineScript]).then(([bytes]) => bytes);
     const files = Promise.all(fetching.slice(1, 1 + packs.length)).then((unpacked) => {
       // Everything but the game itself (fonts, the engine's texts) also serves a folder
@@ -876,7 +904,7 @@
     setUpButtons(site, wasm);
     addEventListener('pagehide', () => { syncNow(); });
     document.addEventListener('visibilitychange', () => { if (document.hidden) syncNow(); });
-    await play(site, wasm, files, site.gameId, soundFont);
+    await play(site, wasm, files, site.gameId, { shownAfter: soundFont, started: () => audio.setUp(soundFont, site.audio) });
   }
 
   main().catch((e) => fail(e.message || String(e)));
