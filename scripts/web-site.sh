@@ -156,7 +156,31 @@ for lang_dir in "$stage"/game/*; do
     fi
   done
 done
-pack game fonts texts > "$out/game.tar.gz"
+# The game in two packs of about the same unpacked size: the page unpacks each in a worker of
+# its own, so a second core halves the longest step before the title.
+rm -f "$out"/game*.tar.gz
+python3 - "$stage" <<'SPLIT'
+import os, sys
+stage = sys.argv[1]
+files = []
+for top in ("game", "fonts", "texts"):
+    for root, dirs, names in os.walk(os.path.join(stage, top)):
+        for name in names:
+            path = os.path.join(root, name)
+            files.append((os.path.getsize(path), os.path.relpath(path, stage)))
+halves = ([], [])
+sizes = [0, 0]
+for size, name in sorted(files, reverse=True):
+    i = 0 if sizes[0] <= sizes[1] else 1
+    halves[i].append(name)
+    sizes[i] += size
+for i, names in enumerate(halves):
+    with open(os.path.join(stage, f"pack{i + 1}.txt"), "w") as f:
+        f.write("".join(n + "\n" for n in sorted(names)))
+SPLIT
+for i in 1 2; do
+  if [ -s "$stage/pack$i.txt" ]; then pack --verbatim-files-from -T "$stage/pack$i.txt" > "$out/game$i.tar.gz"; fi
+done
 gzip -9nc "$engine/corvan.wasm" > "$out/corvan.wasm.gz"
 cp "$engine/corvan.js" "$out/"
 gzip -9nc "$sound_font" > "$out/TimGM6mb.sf2.gz"
@@ -178,7 +202,7 @@ site = {
     "title": title,
     "gameId": game_id,
     "engine": {"js": "corvan.js", "wasm": item("corvan.wasm.gz")},
-    "packs": [item("game.tar.gz")],
+    "packs": [item(f"game{i}.tar.gz") for i in (1, 2) if os.path.exists(os.path.join(out, f"game{i}.tar.gz"))],
     "soundFont": item("TimGM6mb.sf2.gz"),
     "fullFont": dict(item("uming.ttc.gz"), name="uming.ttc"),
     "languages": langs,

@@ -75,10 +75,10 @@
     }));
   }
 
-  // A worker takes a few hundred milliseconds to start: the page starts three (the engine, the
-  // game, the SoundFont) at once, while it still fetches the site's description.
+  // A worker takes a few hundred milliseconds to start: the page starts four (the engine, the
+  // game's two packs, the SoundFont) at once, while it still fetches the site's description.
   const unpackSource = URL.createObjectURL(new Blob([`(${unpackWorker})()`], { type: 'text/javascript' }));
-  const spareUnpackWorkers = [0, 1, 2].map(() => new Worker(unpackSource));
+  const spareUnpackWorkers = [0, 1, 2, 3].map(() => new Worker(unpackSource));
   function takeUnpackWorker() {
     return spareUnpackWorkers.pop() || new Worker(unpackSource);
   }
@@ -719,11 +719,11 @@
       fail(reason);
       return;
     }
-    if (started)
-      started();
     await shownAfter;
     $('loading').hidden = true;
     $('canvas').focus();
+    if (started)
+      started();
   }
 
   function slotPath() {
