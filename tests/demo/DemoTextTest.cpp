@@ -10,6 +10,7 @@
 
 #include "gfx/LineBreaking.h"
 #include "gfx/TextDrawing.h"
+#include "support/Utf32.h"
 
 namespace {
 
@@ -97,21 +98,6 @@ std::string WithPlaceholdersFilled(const std::string& text)
     return out;
 }
 
-std::u32string Decode(const std::string& utf8)
-{
-    std::u32string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (int k = 1; k < n && i + size_t(k) < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + size_t(k)]) & 0x3F);
-        out += c;
-        i += size_t(n);
-    }
-    return out;
-}
-
 std::string Encode(const std::u32string& text, size_t begin, size_t end)
 {
     std::string out;
@@ -139,7 +125,7 @@ std::string Encode(const std::u32string& text, size_t begin, size_t end)
 // The lines as the balloon breaks them: the engine's rule over the drawn widths.
 std::vector<std::string> Lines(const std::string& utf8)
 {
-    const std::u32string text = Decode(utf8);
+    const std::u32string text = Utf32Of(utf8);
     const auto width = [](const std::u32string& t, size_t begin, size_t end) {
         return MeasureUtf8Text(Encode(t, begin, end), kTextSize, true, 1 << 20).width;
     };
@@ -152,7 +138,7 @@ std::vector<std::string> Lines(const std::string& utf8)
 bool IsOrphan(const std::string& lastLine, bool chinese)
 {
     if (chinese)
-        return Decode(lastLine).size() <= kOrphanChinese;
+        return Utf32Of(lastLine).size() <= kOrphanChinese;
     return lastLine.find(' ') == std::string::npos;
 }
 

@@ -15,6 +15,7 @@
 #include "support/RunProgram.h"
 #include "translation/EngineCatalogue.h"
 #include "translation/PoFile.h"
+#include "support/Utf32.h"
 
 using namespace translationtest;
 
@@ -24,24 +25,9 @@ namespace fs = std::filesystem;
 
 const fs::path kTexts = fs::path(CORVAN_SOURCE_DIR) / "src" / "translation" / "texts";
 
-std::u32string Decoded(const std::string& utf8)
-{
-    std::u32string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t v = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n && i + size_t(k) < utf8.size(); ++k)
-            v = (v << 6) | (static_cast<unsigned char>(utf8[i + size_t(k)]) & 0x3F);
-        out.push_back(v);
-        i += size_t(n);
-    }
-    return out;
-}
-
 bool HasKana(const std::string& text)
 {
-    for (char32_t c : Decoded(text))
+    for (char32_t c : Utf32Of(text))
         if (c >= 0x3040 && c <= 0x30FF)
             return true;
     return false;
@@ -49,7 +35,7 @@ bool HasKana(const std::string& text)
 
 bool HasHanzi(const std::string& text)
 {
-    for (char32_t c : Decoded(text))
+    for (char32_t c : Utf32Of(text))
         if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF))
             return true;
     return false;
