@@ -71,7 +71,8 @@
           resolve(data.result);
       };
       worker.onerror = (e) => { worker.terminate(); reject(new Error(`${it.url}: ${e.message}`)); };
-      worker.postMessage({ url: new URL(it.url, location.href).href });
+      // `after`: an item needed later waits for it, leaving the cores to what is needed first.
+      Promise.resolve(it.after).then(() => worker.postMessage({ url: new URL(it.url, location.href).href }));
     }));
   }
 
@@ -877,11 +878,15 @@
     // A translation's pictures come in a pack of their own, only when it is played.
     const langPack = !replayInput && (site.languagePacks || {})[$('language').value];
     const packs = langPack ? [...site.packs, langPack] : site.packs;
+    // The SoundFont is only needed once the game runs: it is fetched once the packs are in.
+    let packsIn;
+    const packsArrived = new Promise((resolve) => { packsIn = resolve; });
     const items = [site.engine.wasm, ...packs];
     if (!replayInput)
-      items.push(site.soundFont);
+      items.push({ ...site.soundFont, after: packsArrived });
     const engineScript = loadScript(site.engine.js);
     const fetching = fetchEach(items, 'Loading…');
+    Promise.allSettled(fetching.slice(1, 1 + packs.length)).then(() => packsIn());
     const soundFont = replayInput ? null : fetching[fetching.length - 1];
     audio.pendingSetUp = !replayInput;
     const wasm = Promise.all([fetching[0], engineScript]).then(([bytes]) => bytes);
