@@ -13,8 +13,8 @@ constexpr int kTextSize = 16;
 
 // The frame's tiles stand outside the box: its top edge stays inside the screen.
 constexpr int kTop = kPanelTile + 4;
-// The command turn and the shop show their calendar at the top, down to y 128: there the notice
-// sits under it, over the castle.
+// The command turn shows its calendar at the top, down to y 128: there the notice sits under it,
+// over the castle. (The shop's list starts right under its calendar, so there it stays on top.)
 constexpr int kUnderCalendar = 128 + kPanelTile + 4;
 // Between the castle's board (to x 210) and the ruler's name plate (from x 560), so the command
 // turn's names and numbers stay readable while a notice shows.
@@ -30,10 +30,6 @@ Rect NoticeBox(const std::string& text, int top)
     return Rect{kCentre - tiled, top, kCentre + tiled, top + 20};
 }
 
-bool ShowsCalendar(int mode)
-{
-    return mode == CommandTurn || mode == Shop;
-}
 
 }  // namespace
 
@@ -49,7 +45,8 @@ bool NoticeOverlay::OnTick()
         return false;
     // Unsigned difference: the millisecond count wraps like the system's.
     const bool timeUp = m_clock.Milliseconds() - m_shownAt >= kShownMs;
-    if (!timeUp && !(m_mode && *m_mode != m_shownIn))
+    const bool screenChanged = m_mode && *m_mode != m_shownIn;
+    if (!timeUp && !screenChanged)
         return false;
     m_open = false;
     return true;
@@ -57,7 +54,7 @@ bool NoticeOverlay::OnTick()
 
 void NoticeOverlay::Draw(SDL_Surface* frame)
 {
-    const Rect box = NoticeBox(m_text, m_mode && ShowsCalendar(*m_mode) ? kUnderCalendar : kTop);
+    const Rect box = NoticeBox(m_text, m_mode && *m_mode == CommandTurn ? kUnderCalendar : kTop);
     DrawPanelBox(frame, m_display, box);
     DrawLayerText(frame, box, m_text, kPanelTextColour, kTextSize, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 }

@@ -11,8 +11,8 @@ class GameClock;
 // A one-line notice at the top of the screen ("Quick save written") that goes away by itself
 // after a moment. It takes no input and does not hold the game: a key that only answers with a
 // notice must not stop anything. Given the game's mode, it speaks only over the screen it was
-// raised on (it closes when the mode changes), and where that screen shows the calendar at the
-// top it sits under the calendar instead.
+// raised on (it closes when the mode changes), and in the command turn it sits under the
+// calendar instead of over it.
 class NoticeOverlay final : public Overlay {
 public:
     static constexpr uint32_t kShownMs = 2000;

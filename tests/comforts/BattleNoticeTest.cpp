@@ -53,8 +53,8 @@ TEST(BattleNotice, ShowsOnceTheBattleModeHasEndedAndOnlyWhenOn)
     }
 }
 
-// A notice speaks over the screen it was raised on: at the top of a scene, under the calendar
-// where the command turn and the shop show it, and gone once the player moves to another screen.
+// A notice speaks over the screen it was raised on: at the top of a scene, under the command
+// turn's calendar, and gone once the player moves to another screen.
 TEST(BattleNotice, KeepsToTheScreenItWasRaisedOnAndClearOfTheCalendar)
 {
     TestGameFolder folder("noticeplace");
@@ -80,7 +80,6 @@ TEST(BattleNotice, KeepsToTheScreenItWasRaisedOnAndClearOfTheCalendar)
     EXPECT_GE(inScene, 0);
     EXPECT_LT(inScene, 20) << "at the top of a scene";
     EXPECT_GT(firstDrawnRow(CommandTurn), 128) << "under the command turn's calendar";
-    EXPECT_GT(firstDrawnRow(Shop), 128) << "under the shop's calendar";
 
     dlg.m_mode = CommandTurn;
     NoticeOverlay notice(dlg.m_display, game.clock, "Saved to slot 1.", &dlg.m_mode);
