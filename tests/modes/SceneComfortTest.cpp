@@ -78,18 +78,7 @@ struct ComfortScene {
         c.WritePicture("face1.bmp", SolidBmp(440, 280, kFace));
         c.WritePicture("select.bmp", SolidBmp(800, 625, kScreen));  // the party selection's
         c.WritePicture("list.bmp", SolidBmp(180, 405, kList));
-        const struct {
-            int slot, x, y, faceX, faceY;
-            const char* file;
-        } windows[2] = {{70, 20, 380, 540, 310, "BMP\\lower.bmp"}, {71, 260, 60, 20, 40, "BMP\\upper.bmp"}};
-        for (int i = 0; i < 2; ++i) {
-            CMessageWindow& w = c.m_messageWindows[i];
-            ReadWindowBitmap(w, windows[i].slot, windows[i].file);
-            w.x = windows[i].x;
-            w.y = windows[i].y;
-            w.faceX = windows[i].faceX;
-            w.faceY = windows[i].faceY;
-        }
+        PlaceSceneWindows(c.m_messageWindows);
         c.m_display.LoadBitmap(34, "BMP\\blank.bmp");
         c.m_display.LoadBitmap(35, "BMP\\face1.bmp");
         script.SetVariableTable(&c.m_scriptVars);

@@ -55,17 +55,8 @@ struct SceneFixture {
             c.WritePicture("face" + std::to_string(f) + ".bmp",
                            MakeBmp(440, 280, 24, {}, [f](int x, int) { return kFaceCells[f][x / 220]; }));
 
-        const struct {
-            int slot, x, y, faceX, faceY;
-            const char* file;
-        } windows[2] = {{70, 20, 380, 540, 310, "BMP\\lower.bmp"}, {71, 260, 60, 20, 40, "BMP\\upper.bmp"}};
-        for (int i = 0; i < 2; ++i) {
-            CMessageWindow& w = c.m_messageWindows[i];
-            ReadWindowBitmap(w, windows[i].slot, windows[i].file);
-            w.x = windows[i].x;
-            w.y = windows[i].y;
-            w.faceX = windows[i].faceX;
-            w.faceY = windows[i].faceY;
+        PlaceSceneWindows(c.m_messageWindows);
+        for (CMessageWindow& w : c.m_messageWindows) {
             w.textOffsetX = 10;
             w.textOffsetY = 5;
         }

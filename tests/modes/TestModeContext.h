@@ -68,3 +68,21 @@ public:
 private:
     TestGameFolder m_folder;
 };
+
+// The scene's two message windows where the boot places them, each read from the picture the
+// test wrote ("lower.bmp", "upper.bmp"), its face beside it.
+inline void PlaceSceneWindows(CMessageWindow (&windows)[2])
+{
+    const struct {
+        int slot, x, y, faceX, faceY;
+        const char* file;
+    } places[2] = {{70, 20, 380, 540, 310, "BMP\\lower.bmp"}, {71, 260, 60, 20, 40, "BMP\\upper.bmp"}};
+    for (int i = 0; i < 2; ++i) {
+        CMessageWindow& w = windows[i];
+        ReadWindowBitmap(w, places[i].slot, places[i].file);
+        w.x = places[i].x;
+        w.y = places[i].y;
+        w.faceX = places[i].faceX;
+        w.faceY = places[i].faceY;
+    }
+}
